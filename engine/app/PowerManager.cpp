@@ -1,0 +1,7 @@
+#include "engine/app/PowerManager.h"
+
+PowerManager& PowerManager::GetInstance()
+{
+    static PowerManager instance;
+    return instance;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Platform {
+
+enum class EventType : std::uint8_t {
+    Quit,            // the program is to end (SIGINT, or posted after the window closed)
+    CloseRequested,  // the user asked to close the window
+};
+
+// One message of the event queue. The fields beyond the type carry the
+// event's values; their meaning depends on the type.
+struct Event {
+    EventType type = EventType::Quit;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+}  // namespace Platform

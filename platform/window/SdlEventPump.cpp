@@ -1,0 +1,76 @@
+#include "platform/window/EventPump.h"
+
+#include "platform/window/Interrupt.h"
+
+#include <SDL.h>
+
+namespace Platform {
+namespace {
+
+class SdlEventPump final : public EventPump {
+public:
+    SdlEventPump() { InstallInterruptHandler(); }
+    ~SdlEventPump() override
+    {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        RemoveInterruptHandler();
+    }
+    SdlEventPump(const SdlEventPump&) = delete;
+    SdlEventPump& operator=(const SdlEventPump&) = delete;
+
+    bool Poll(Event& event) override
+    {
+        if (TakeInterrupt()) {
+            Event quit;
+            quit.type = EventType::Quit;
+            m_posted.push_back(quit);
+        }
+        SDL_Event sdl;
+        while (SDL_PollEvent(&sdl)) {
+            if (Translate(sdl, event))
+                return true;
+        }
+        if (m_posted.empty())
+            return false;
+        event = m_posted.front();
+        m_posted.pop_front();
+        return true;
+    }
+
+    void Post(const Event& event) override { m_posted.push_back(event); }
+
+private:
+    static bool Translate(const SDL_Event& sdl, Event& event)
+    {
+        switch (sdl.type) {
+        case SDL_QUIT:
+            event = Event{};
+            event.type = EventType::Quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
+                event = Event{};
+                event.type = EventType::CloseRequested;
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    std::deque<Event> m_posted;
+};
+
+}  // namespace
+
+std::unique_ptr<EventPump> CreateSdlEventPump()
+{
+    // Our own handler turns Ctrl-C into the quit message (see Interrupt.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return nullptr;
+    return std::make_unique<SdlEventPump>();
+}
+
+}  // namespace Platform

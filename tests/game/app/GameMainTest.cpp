@@ -1,0 +1,101 @@
+#include "game/app/Game.h"
+
+#include "game/app/FrameStateDriver.h"
+#include "game/app/GameGlobals.h"
+#include "platform/system/ManualClock.h"
+#include "platform/window/EventPump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_calls;
+Platform::NullEventPump* g_pump = nullptr;
+int g_updates = 0;
+
+void Enter(int) { g_calls.push_back("enter"); }
+void Exit() { g_calls.push_back("exit"); }
+void Render(float, bool) { g_calls.push_back("render"); }
+void Update(float, bool)
+{
+    g_calls.push_back("update");
+    if (++g_updates == 3) {
+        Platform::Event quit;
+        quit.type = Platform::EventType::Quit;
+        g_pump->Inject(quit);
+    }
+}
+
+TEST(GameMain, RunsFramesUntilQuitThenShutsDownAndFreesTheGame)
+{
+    Platform::ScopedManualClock clock;
+    auto pump = std::make_unique<Platform::NullEventPump>();
+    g_pump = pump.get();
+    Platform::SetEventPump(std::move(pump));
+    const FrameStateTable saved = g_frameStateTable;
+    for (int i = 0; i < FrameStateTable::kStateCount; ++i) {
+        g_frameStateTable.enter[i] = Enter;
+        g_frameStateTable.update[i] = Update;
+        g_frameStateTable.render[i] = Render;
+        g_frameStateTable.exit[i] = Exit;
+    }
+    ResetFrameStateDriver();
+
+    EXPECT_EQ(GameMain(), 0);
+
+    // The quit arrives during the third update: that frame still draws, then
+    // no further frame runs.
+    const std::vector<std::string> expected = {"enter",  "update", "render", "update", "render",
+                                               "update", "render", "exit"};
+    EXPECT_EQ(g_calls, expected);
+
+    Game* game = GetGame();
+    EXPECT_STREQ(game->GetVersion(), "1.0.0") << "a new Game after the old one was freed";
+    game->SetVersion(game->GetDefaultVersion());
+    EXPECT_EQ(game->GetPackedVersion(), 16010);
+    EXPECT_STREQ(game->GetTitle(), "Zestrel");
+    DestroyGame();
+
+    g_frameStateTable = saved;
+    ResetFrameStateDriver();
+    Platform::SetEventPump(nullptr);
+}
+
+TEST(Game, InitClearsTheGlobalsAndSetsThePlatform)
+{
+    g_globals.score = 77;
+    g_globals.stateIndex = 2;
+    Game* game = GetGame();
+    game->SetPlatform("other");
+    game->Init(0, nullptr);
+    EXPECT_EQ(g_globals.score, 0);
+    EXPECT_EQ(g_globals.stateIndex, 0);
+    EXPECT_EQ(g_globals.language, 0);
+    EXPECT_EQ(g_globals.controlList, nullptr);
+    EXPECT_STREQ(game->GetPlatform(), "PC");
+    EXPECT_TRUE(game->GetCommandLineFlag());
+    DestroyGame();
+}
+
+TEST(Game, DetectSlowHardwareMarksOnlyTheOldModels)
+{
+    struct Case {
+        const char* model;
+        const char* os;
+        bool slow;
+    };
+    const Case cases[] = {{"iPhone 3G", nullptr, true},     {"iPod Touch 1G", "4.0", true},
+                          {"iPod Touch 2G", "3.1", true},   {"iPod Touch 2G", "4.2", false},
+                          {"iPod Touch 2G", nullptr, false}, {"iPhone 4", "3.0", false},
+                          {nullptr, "1.0", false}};
+    for (const Case& c : cases) {
+        Game game;
+        EXPECT_FALSE(game.DetectSlowHardware(c.model, c.os));
+        EXPECT_EQ(game.IsSlowHardware(), c.slow) << (c.model ? c.model : "(null)");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The game, started with either event backend, ends with status 0 on Ctrl-C.
+set -u
+binary=$1
+for video in null gl; do
+  ZESTREL_VIDEO=$video SDL_VIDEODRIVER=offscreen "$binary" &
+  pid=$!
+  sleep 1
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "zestrel ($video) ended before it was interrupted"
+    exit 1
+  fi
+  kill -INT "$pid"
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "zestrel ($video) ignored SIGINT"
+    kill -KILL "$pid"
+    exit 1
+  fi
+  wait "$pid"
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "zestrel ($video) ended with status $status"
+    exit 1
+  fi
+done
+echo "zestrel ends cleanly on SIGINT"
