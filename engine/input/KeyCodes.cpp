@@ -1,0 +1,91 @@
+#include "engine/input/KeyCodes.h"
+
+#include "engine/core/NameHash.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct NamedCode {
+    std::string name;
+    std::uint32_t code;
+};
+
+std::vector<NamedCode> BuildKeyNames()
+{
+    std::vector<NamedCode> names = {{"esc", 1}, {"escape", 1}, {"pause", 2}};
+    auto run = [&names](std::uint32_t first, std::initializer_list<const char*> list) {
+        std::uint32_t code = first;
+        for (const char* name : list)
+            names.push_back({name, code++});
+    };
+    auto numbered = [&names](std::uint32_t first, const char* prefix, int from, int to) {
+        for (int i = from; i <= to; ++i)
+            names.push_back({prefix + std::to_string(i), first + static_cast<std::uint32_t>(i - from)});
+    };
+    run(3, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
+    run(13, {"KC_Minus", "KC_Equals", "KC_Back", "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P",
+             "OpenBracket", "CloseBracket", "Enter"});
+    run(30, {"LeftCtrl", "A", "S", "D", "F", "G", "H", "J", "K", "L", "Semicolon", "Apostrophe", "Tilde"});
+    run(43, {"LeftShift", "BackSlash", "Z", "X", "C", "V", "B", "N", "M", "Comma", "Dot", "Slash", "RightShift",
+             "KeypadStar", "LeftAlt", "Space", "CapsLock"});
+    numbered(60, "F", 1, 10);
+    run(70, {"NumLock", "ScrollLock"});
+    run(72, {"Keypad7", "Keypad8", "Keypad9", "KeypadMinus", "Keypad4", "Keypad5", "Keypad6", "KeypadPlus",
+             "Keypad1", "Keypad2", "Keypad3", "Keypad0", "KeypadDot"});
+    numbered(85, "F", 11, 15);
+    run(90, {"KeypadEnter", "KeypadSlash", "RightCtrl", "RightAlt", "Home", "Up", "PgUp", "Left", "Right", "End",
+             "Down", "PgDn", "Ins", "Del", "LeftWin", "RightWin", "AppMenu", "SysRq"});
+    numbered(108, "MouseButton", 1, 8);
+    run(116, {"MouseAxisX", "MouseAxisY"});
+    numbered(137, "Touch", 1, 16);
+    numbered(153, "TouchAxisX", 1, 16);
+    numbered(169, "TouchAxisY", 1, 16);
+    run(185, {"AccelAxisX", "AccelAxisY", "AccelAxisZ"});
+    return names;
+}
+
+const std::vector<NamedCode>& KeyNames()
+{
+    static const std::vector<NamedCode> names = BuildKeyNames();
+    return names;
+}
+
+// Keyed by name hash, as every lookup of names is.
+const std::unordered_map<std::uint32_t, std::uint32_t>& KeyCodesByHash()
+{
+    static const std::unordered_map<std::uint32_t, std::uint32_t> table = [] {
+        std::unordered_map<std::uint32_t, std::uint32_t> map;
+        for (const NamedCode& entry : KeyNames())
+            map.emplace(HashNameLower(entry.name.c_str()), entry.code);
+        return map;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::uint32_t KeyCodeFromName(const char* name)
+{
+    const auto& table = KeyCodesByHash();
+    const auto found = table.find(HashNameLower(name));
+    return found == table.end() ? 0 : found->second;
+}
+
+std::uint32_t InputStateFromName(const char* name)
+{
+    static const std::unordered_map<std::uint32_t, std::uint32_t> states = {
+        {HashNameLower("pressed"), 1}, {HashNameLower("down"), 2},  {HashNameLower("released"), 4},
+        {HashNameLower("up"), 8},      {HashNameLower("active"), 16}, {HashNameLower("move"), 32},
+        {HashNameLower("dead"), 64},
+    };
+    const auto found = states.find(HashNameLower(name));
+    return found == states.end() ? 0 : found->second;
+}
+
+int KeyNameCount()
+{
+    return static_cast<int>(KeyNames().size());
+}
