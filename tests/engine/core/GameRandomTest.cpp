@@ -109,6 +109,9 @@ TEST(WeightedTable, PicksByCumulativeWeight)
     allZero.Add(5, 0);
     allZero.Add(6, 0);
     EXPECT_EQ(zeroTail.GetEntry(1).cumulativeWeight, 100);
+    WeightedTable negativeHead;  // cumulative -10, 10: compared as signed, the first never wins
+    negativeHead.Add(3, -10);
+    negativeHead.Add(4, 20);
 
     WeightedTable thirds;
     thirds.Add(10, 10);
@@ -122,6 +125,7 @@ TEST(WeightedTable, PicksByCumulativeWeight)
         ASSERT_EQ(single.Pick(), 7u);
         ASSERT_EQ(zeroTail.Pick(), 1u) << "a weight of 0 is never picked";
         ASSERT_EQ(allZero.Pick(), 5u) << "with no weight at all the first entry wins";
+        ASSERT_EQ(negativeHead.Pick(), 4u);
         const std::uint32_t value = thirds.Pick();
         ASSERT_TRUE(value == 10 || value == 20 || value == 30);
         ++counts[value / 10 - 1];

@@ -154,6 +154,7 @@ TEST(HashedString, ResizeKeepsOrReplacesTheBuffer)
         {100, 60, false, 100},   // heap, shrinking a little: the buffer stays
         {100, 51, false, 100},   // 100 is not above 51 + 50
         {100, 50, false, 50},    // exactly twice the new length: replaced
+        {99, 50, false, 99},     // 99 is not above 50 + 49
         {100, 40, false, 40},    // at least twice too big: replaced
         {40, 60, false, 60},     // growing: replaced by exactly the new length
         {60, 33, false, 60},     // 60 is not above 33 + 32
