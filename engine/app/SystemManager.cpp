@@ -1,5 +1,6 @@
 #include "engine/app/SystemManager.h"
 
+#include "engine/core/GameRandom.h"
 #include "platform/system/Clock.h"
 #include "platform/window/EventPump.h"
 
@@ -64,7 +65,8 @@ std::int32_t SystemManager::Init()
     m_totalTime = 0.0f;
     m_running = true;
     const Platform::CalendarTime now = Platform::GetClock().GetUtcTime();
-    (void)now;
+    // A fresh sequence each run: second x 65536 + millisecond of the UTC time.
+    GlobalRandom.Seed(static_cast<std::uint32_t>(now.second) * 65536u + static_cast<std::uint32_t>(now.millisecond));
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/app/SystemManager.h"
 
+#include "engine/core/GameRandom.h"
+
 #include "platform/system/ManualClock.h"
 #include "platform/window/EventPump.h"
 
@@ -107,6 +109,33 @@ TEST_F(SystemManagerTest, MillisecondFallbackMeasuresFromZeroAndWrapsAt16Bits)
     EXPECT_FLOAT_EQ(GetFrameSeconds(), 0.25f);
     m_clock->Advance(70.0);  // 70000 ms keeps only its low 16 bits
     EXPECT_FLOAT_EQ(GetFrameSeconds(), (70000 & 0xFFFF) * 0.001f);
+}
+
+TEST_F(SystemManagerTest, InitSeedsGlobalRandomFromTheUtcTime)
+{
+    struct Case {
+        int second;
+        int millisecond;
+    };
+    const Case cases[] = {{42, 345}, {0, 0}, {59, 999}};
+    for (const Case& c : cases) {
+        Platform::CalendarTime utc;
+        utc.year = 2026;
+        utc.month = 12;
+        utc.day = 19;
+        utc.second = c.second;
+        utc.millisecond = c.millisecond;
+        m_clock->SetUtcTime(utc);
+        GlobalRandom.Seed(0xDEADBEEFu);
+        (void)GlobalRandom.NextInt(0);
+
+        SystemManager manager;
+        manager.Init();
+        const std::uint32_t seed = static_cast<std::uint32_t>(c.second) * 65536u + static_cast<std::uint32_t>(c.millisecond);
+        EXPECT_EQ(GlobalRandom.GetState(), seed) << c.second << "." << c.millisecond;
+        GameRandom expected(seed);
+        EXPECT_EQ(GlobalRandom.NextInt(0), expected.NextInt(0));
+    }
 }
 
 TEST_F(SystemManagerTest, LocalDateTimeComesFromTheClock)
