@@ -7,8 +7,11 @@
 namespace {
 
 constexpr std::uint32_t kMaxBlockSize = 0xFFFFFFu;
-constexpr std::uint32_t kMinPayload = 4;  // room for the free-list link
+constexpr std::uint32_t kMinPayload = 4;  // room for the free-list slot
+constexpr std::uint32_t kMinBlock = EntityHeap::kHeaderSize + kMinPayload;
 constexpr std::uint32_t kFreedTagIndex = 1;
+
+constexpr std::uint32_t kSlotsPerGroup = 8;
 
 constexpr std::size_t RoundUp(std::size_t value, std::size_t multiple)
 {
@@ -24,6 +27,12 @@ EntityHeap::EntityHeap(void* arena, std::size_t capacity) : tags_{nullptr, kFree
     const std::size_t usable = capacity > skip ? capacity - skip : 0;
     base_ = static_cast<unsigned char*>(arena) + (arena == nullptr ? 0 : skip);
     capacity_ = static_cast<std::uint32_t>(std::min<std::size_t>(usable, kMaxBlockSize & ~0xFu));
+    // Free blocks are never neighbours, so at most one in two minimal blocks
+    // is free; with that much room Free never has to allocate.
+    const std::size_t slots = capacity_ / (2 * kMinBlock) + 2;
+    freeSizes_.resize(slots);
+    freeOffsets_.resize(slots);
+    groupBounds_.resize(slots / kSlotsPerGroup + 1);
 }
 
 void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
@@ -34,15 +43,15 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
     const std::uint32_t need = payload + kHeaderSize;
     const std::uint32_t tag = TagIndex(ownerTag);
 
-    for (std::uint32_t offset = freeHead_; offset != kNone; offset = NextFree(offset)) {
+    const std::size_t slot = FindFirstFit(need);
+    if (slot != slotsUsed_) {
+        const std::uint32_t offset = freeOffsets_[slot];
         BlockHeader& block = Header(offset);
         const std::uint32_t blockSize = SizeOf(block);
-        if (blockSize < need)
-            continue;
         UnlinkFree(offset);
         if (blockSize - need > kHeaderSize) {
             const std::uint32_t restOffset = offset + need;
-            auto* rest = ::new (base_ + restOffset) BlockHeader{offset, block.next, kNone, 0};
+            auto* rest = ::new (base_ + restOffset) BlockHeader{offset, block.next, kFreedTagIndex, 0};
             SetSizeAndState(*rest, blockSize - need, BlockState::Free);
             if (block.next != kNone)
                 Header(block.next).previous = restOffset;
@@ -52,7 +61,7 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
             SetSizeAndState(block, need, BlockState::InUse);
             AppendFree(restOffset);
         }
-        block.tagOrPreviousFree = tag;
+        block.tag = tag;
         SetSizeAndState(block, SizeOf(block), BlockState::InUse);
         return PayloadOf(offset);
     }
@@ -91,6 +100,7 @@ void EntityHeap::Free(void* payload)
     if (StateOf(block) != BlockState::InUse)
         return;
     SetSizeAndState(block, SizeOf(block), BlockState::Free);
+    block.tag = kFreedTagIndex;
     AppendFree(offset);
     if (offset != lastBlock_)
         MergeFreeRunAround(offset);
@@ -112,50 +122,90 @@ EntityHeap::BlockHeader& EntityHeap::Header(std::uint32_t offset) const
 EntityHeap::BlockInfo EntityHeap::InfoAt(std::uint32_t offset) const
 {
     const BlockHeader& block = Header(offset);
-    const BlockState state = StateOf(block);
-    const char* tag = state == BlockState::Free ? kFreedTag : tags_[block.tagOrPreviousFree];
-    return BlockInfo{PayloadOf(offset), SizeOf(block), state, tag};
+    return BlockInfo{PayloadOf(offset), SizeOf(block), StateOf(block), tags_[block.tag]};
 }
 
-std::uint32_t EntityHeap::NextFree(std::uint32_t offset) const
+std::uint32_t EntityHeap::SlotOf(std::uint32_t offset) const
 {
-    std::uint32_t next;
-    std::memcpy(&next, PayloadOf(offset), sizeof next);
-    return next;
+    std::uint32_t slot;
+    std::memcpy(&slot, PayloadOf(offset), sizeof slot);
+    return slot;
 }
 
-void EntityHeap::SetNextFree(std::uint32_t offset, std::uint32_t next)
+void EntityHeap::SetSlot(std::uint32_t offset, std::uint32_t slot)
 {
-    std::memcpy(PayloadOf(offset), &next, sizeof next);
+    std::memcpy(PayloadOf(offset), &slot, sizeof slot);
 }
 
 void EntityHeap::AppendFree(std::uint32_t offset)
 {
-    Header(offset).tagOrPreviousFree = freeTail_;
-    SetNextFree(offset, kNone);
-    if (freeTail_ != kNone)
-        SetNextFree(freeTail_, offset);
-    else
-        freeHead_ = offset;
-    freeTail_ = offset;
+    if (slotsUsed_ == freeSizes_.size() || slotsUsed_ > 2 * freeCount_ + 32)
+        CompactFreeList();
+    const std::uint32_t slot = slotsUsed_++;
+    const std::uint32_t size = SizeOf(Header(offset));
+    SetSlot(offset, slot);
+    freeSizes_[slot] = size;
+    freeOffsets_[slot] = offset;
+    ++freeCount_;
+    RaiseGroupBound(slot, size);
 }
 
 void EntityHeap::UnlinkFree(std::uint32_t offset)
 {
-    const std::uint32_t previous = Header(offset).tagOrPreviousFree;
-    const std::uint32_t next = NextFree(offset);
-    if (previous != kNone)
-        SetNextFree(previous, next);
-    else
-        freeHead_ = next;
-    if (next != kNone)
-        Header(next).tagOrPreviousFree = previous;
-    else
-        freeTail_ = previous;
+    freeSizes_[SlotOf(offset)] = 0;
+    --freeCount_;
+    // Emptied slots at the end are simply dropped.
+    while (slotsUsed_ > 0 && freeSizes_[slotsUsed_ - 1] == 0)
+        --slotsUsed_;
+}
+
+// The first slot of a group starts its bound afresh.
+void EntityHeap::RaiseGroupBound(std::uint32_t slot, std::uint32_t size)
+{
+    std::uint32_t& bound = groupBounds_[slot / kSlotsPerGroup];
+    bound = slot % kSlotsPerGroup == 0 ? size : std::max(bound, size);
+}
+
+// A group whose bound is below the request is passed over whole; a group
+// that turns out to hold nothing big enough gets its exact bound back.
+std::uint32_t EntityHeap::FindFirstFit(std::uint32_t need)
+{
+    const std::uint32_t groups = (slotsUsed_ + kSlotsPerGroup - 1) / kSlotsPerGroup;
+    for (std::uint32_t group = 0; group < groups; ++group) {
+        if (groupBounds_[group] < need)
+            continue;
+        const std::uint32_t begin = group * kSlotsPerGroup;
+        const std::uint32_t end = std::min(begin + kSlotsPerGroup, slotsUsed_);
+        std::uint32_t largest = 0;
+        for (std::uint32_t slot = begin; slot < end; ++slot) {
+            if (freeSizes_[slot] >= need)
+                return slot;
+            largest = std::max(largest, freeSizes_[slot]);
+        }
+        groupBounds_[group] = largest;
+    }
+    return slotsUsed_;
+}
+
+void EntityHeap::CompactFreeList()
+{
+    std::uint32_t kept = 0;
+    for (std::uint32_t slot = 0; slot < slotsUsed_; ++slot) {
+        if (freeSizes_[slot] == 0)
+            continue;
+        freeSizes_[kept] = freeSizes_[slot];
+        freeOffsets_[kept] = freeOffsets_[slot];
+        SetSlot(freeOffsets_[kept], kept);
+        RaiseGroupBound(kept, freeSizes_[kept]);
+        ++kept;
+    }
+    slotsUsed_ = kept;
 }
 
 std::uint32_t EntityHeap::TagIndex(const char* ownerTag)
 {
+    if (ownerTag == nullptr)
+        return 0;
     const auto found = std::find(tags_.begin(), tags_.end(), ownerTag);
     if (found != tags_.end())
         return static_cast<std::uint32_t>(found - tags_.begin());
@@ -182,6 +232,9 @@ void EntityHeap::MergeFreeRunAround(std::uint32_t offset)
         else
             lastBlock_ = first;
     }
+    const std::uint32_t slot = SlotOf(first);
+    freeSizes_[slot] = SizeOf(merged);
+    RaiseGroupBound(slot, SizeOf(merged));
 }
 
 // The last block of the chain is never free: free space at the end of the

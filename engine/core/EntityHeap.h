@@ -52,12 +52,10 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     // Offsets from the arena start, so the header stays 16 bytes on 64-bit.
-    // A free block is always "unnamed", so its tag word links it back to the
-    // previous free block; the forward link lives in its payload's first word.
     struct BlockHeader {
         std::uint32_t previous;
         std::uint32_t next;
-        std::uint32_t tagOrPreviousFree;
+        std::uint32_t tag;           // index into tags_
         std::uint32_t sizeAndState;  // size in bits 0-23, state in bits 24-31
     };
     static_assert(sizeof(BlockHeader) == kHeaderSize);
@@ -76,10 +74,18 @@ private:
     void* PayloadOf(std::uint32_t offset) const { return base_ + offset + kHeaderSize; }
     BlockInfo InfoAt(std::uint32_t offset) const;
 
-    std::uint32_t NextFree(std::uint32_t offset) const;
-    void SetNextFree(std::uint32_t offset, std::uint32_t next);
+    // The free list, in the order blocks were freed, is kept as two parallel
+    // arrays so that a first-fit walk scans sizes in contiguous memory. A free
+    // block's payload holds its slot; unlinking empties the slot (size 0, which
+    // no request fits) and the arrays are compacted now and then, in order.
+    // Only the search differs from a walk along a linked list, not its result.
+    std::uint32_t SlotOf(std::uint32_t offset) const;
+    void SetSlot(std::uint32_t offset, std::uint32_t slot);
     void AppendFree(std::uint32_t offset);
     void UnlinkFree(std::uint32_t offset);
+    void CompactFreeList();
+    std::uint32_t FindFirstFit(std::uint32_t need);
+    void RaiseGroupBound(std::uint32_t slot, std::uint32_t size);
 
     std::uint32_t TagIndex(const char* ownerTag);
     void MergeFreeRunAround(std::uint32_t offset);
@@ -90,9 +96,15 @@ private:
     std::uint32_t bump_ = 0;
     std::uint32_t firstBlock_ = kNone;
     std::uint32_t lastBlock_ = kNone;
-    std::uint32_t freeHead_ = kNone;
-    std::uint32_t freeTail_ = kNone;
-    std::vector<const char*> tags_;  // index 0: no tag
+    // Sized once, for the most free blocks the arena can hold, so Free never
+    // allocates.
+    std::vector<std::uint32_t> freeSizes_;    // 0 in an emptied slot
+    std::vector<std::uint32_t> freeOffsets_;  // block header offsets
+    std::uint32_t slotsUsed_ = 0;             // emptied ones included
+    std::uint32_t freeCount_ = 0;             // blocks on the free list
+    // Per group of eight slots, a size no block of the group exceeds.
+    std::vector<std::uint32_t> groupBounds_;
+    std::vector<const char*> tags_;           // index 0: no tag
 };
 
 template <class Visitor>
@@ -105,6 +117,8 @@ void EntityHeap::ForEachBlock(Visitor&& visit) const
 template <class Visitor>
 void EntityHeap::ForEachFreeBlock(Visitor&& visit) const
 {
-    for (std::uint32_t offset = freeHead_; offset != kNone; offset = NextFree(offset))
-        visit(InfoAt(offset));
+    for (std::uint32_t slot = 0; slot < slotsUsed_; ++slot) {
+        if (freeSizes_[slot] != 0)
+            visit(InfoAt(freeOffsets_[slot]));
+    }
 }
