@@ -64,7 +64,10 @@ void RunChurn(benchmark::State& state, AllocateFn allocate, FreeFn release)
         step = (step + 1) % kSteps;
         release(live[s.victim]);
         live[s.victim] = allocate(s.size);
-        benchmark::DoNotOptimize(live[s.victim]);
+        if (live[s.victim] == nullptr) {
+            state.SkipWithError("allocation failed");
+            break;
+        }
     }
     for (void* p : live)
         release(p);

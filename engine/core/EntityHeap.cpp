@@ -1,15 +1,12 @@
 #include "engine/core/EntityHeap.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
 
-constexpr std::uint32_t kMaxBlockSize = 0xFFFFFFu;
-constexpr std::uint32_t kMinPayload = 4;  // room for the free-list slot
+constexpr std::uint32_t kMinPayload = 4;  // so that every block has a payload of its own
 constexpr std::uint32_t kMinBlock = EntityHeap::kHeaderSize + kMinPayload;
-constexpr std::uint32_t kFreedTagIndex = 1;
 
 constexpr std::uint32_t kSlotsPerGroup = 8;
 
@@ -51,7 +48,7 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
         UnlinkFree(offset);
         if (blockSize - need > kHeaderSize) {
             const std::uint32_t restOffset = offset + need;
-            auto* rest = ::new (base_ + restOffset) BlockHeader{offset, block.next, kFreedTagIndex, 0};
+            auto* rest = ::new (base_ + restOffset) BlockHeader{offset, block.next, 0, 0};
             SetSizeAndState(*rest, blockSize - need, BlockState::Free);
             if (block.next != kNone)
                 Header(block.next).previous = restOffset;
@@ -80,13 +77,6 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
     return PayloadOf(offset);
 }
 
-void* EntityHeap::AllocateAligned(std::size_t size, const char* ownerTag)
-{
-    if (size > kMaxBlockSize)
-        return nullptr;
-    return Allocate(RoundUp(std::max<std::size_t>(size, 1), kObjectAlignment), ownerTag);
-}
-
 void EntityHeap::Free(void* payload)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(payload);
@@ -100,12 +90,11 @@ void EntityHeap::Free(void* payload)
     if (StateOf(block) != BlockState::InUse)
         return;
     SetSizeAndState(block, SizeOf(block), BlockState::Free);
-    block.tag = kFreedTagIndex;
     AppendFree(offset);
-    if (offset != lastBlock_)
-        MergeFreeRunAround(offset);
-    else
+    if (offset == lastBlock_)
         ReturnFreeTailToBump();
+    else if (freeCount_ > 1)  // otherwise no neighbour can be free
+        MergeFreeRunAround(offset);
 }
 
 EntityHeap::BlockInfo EntityHeap::GetBlockInfo(const void* payload) const
@@ -122,19 +111,9 @@ EntityHeap::BlockHeader& EntityHeap::Header(std::uint32_t offset) const
 EntityHeap::BlockInfo EntityHeap::InfoAt(std::uint32_t offset) const
 {
     const BlockHeader& block = Header(offset);
-    return BlockInfo{PayloadOf(offset), SizeOf(block), StateOf(block), tags_[block.tag]};
-}
-
-std::uint32_t EntityHeap::SlotOf(std::uint32_t offset) const
-{
-    std::uint32_t slot;
-    std::memcpy(&slot, PayloadOf(offset), sizeof slot);
-    return slot;
-}
-
-void EntityHeap::SetSlot(std::uint32_t offset, std::uint32_t slot)
-{
-    std::memcpy(PayloadOf(offset), &slot, sizeof slot);
+    const BlockState state = StateOf(block);
+    const char* tag = state == BlockState::Free ? kFreedTag : tags_[block.tag];
+    return BlockInfo{PayloadOf(offset), SizeOf(block), state, tag};
 }
 
 void EntityHeap::AppendFree(std::uint32_t offset)
@@ -143,7 +122,7 @@ void EntityHeap::AppendFree(std::uint32_t offset)
         CompactFreeList();
     const std::uint32_t slot = slotsUsed_++;
     const std::uint32_t size = SizeOf(Header(offset));
-    SetSlot(offset, slot);
+    Header(offset).tag = slot;
     freeSizes_[slot] = size;
     freeOffsets_[slot] = offset;
     ++freeCount_;
@@ -152,7 +131,7 @@ void EntityHeap::AppendFree(std::uint32_t offset)
 
 void EntityHeap::UnlinkFree(std::uint32_t offset)
 {
-    freeSizes_[SlotOf(offset)] = 0;
+    freeSizes_[Header(offset).tag] = 0;
     --freeCount_;
     // Emptied slots at the end are simply dropped.
     while (slotsUsed_ > 0 && freeSizes_[slotsUsed_ - 1] == 0)
@@ -195,7 +174,7 @@ void EntityHeap::CompactFreeList()
             continue;
         freeSizes_[kept] = freeSizes_[slot];
         freeOffsets_[kept] = freeOffsets_[slot];
-        SetSlot(freeOffsets_[kept], kept);
+        Header(freeOffsets_[kept]).tag = kept;
         RaiseGroupBound(kept, freeSizes_[kept]);
         ++kept;
     }
@@ -232,7 +211,7 @@ void EntityHeap::MergeFreeRunAround(std::uint32_t offset)
         else
             lastBlock_ = first;
     }
-    const std::uint32_t slot = SlotOf(first);
+    const std::uint32_t slot = merged.tag;
     freeSizes_[slot] = SizeOf(merged);
     RaiseGroupBound(slot, SizeOf(merged));
 }

@@ -21,6 +21,7 @@ public:
     };
 
     static constexpr std::uint32_t kHeaderSize = 16;
+    static constexpr std::uint32_t kMaxBlockSize = 0xFFFFFFu;  // sizes are 24-bit
     static constexpr std::size_t kObjectAlignment = 16;
     static constexpr const char* kFreedTag = "unnamed";
 
@@ -30,13 +31,19 @@ public:
     EntityHeap(const EntityHeap&) = delete;
     EntityHeap& operator=(const EntityHeap&) = delete;
 
-    // The payload is the size rounded up to 4 bytes; null when the heap is
-    // full. ownerTag names the owner and must outlive the heap (may be null).
+    // The payload is the size rounded up to 4 bytes (at least 4); null when
+    // the heap is full. ownerTag names the owner and must outlive the heap (may be null).
     void* Allocate(std::size_t size, const char* ownerTag);
     // As Allocate with the size rounded up to 16, which keeps every block
     // 16-aligned as long as all allocations of this heap come through here.
-    void* AllocateAligned(std::size_t size, const char* ownerTag);
-    // Ignores null, blocks already free and pointers this heap never gave out.
+    void* AllocateAligned(std::size_t size, const char* ownerTag)
+    {
+        if (size > kMaxBlockSize)
+            return nullptr;
+        const std::size_t atLeastOne = size == 0 ? 1 : size;
+        return Allocate((atLeastOne + kObjectAlignment - 1) & ~(kObjectAlignment - 1), ownerTag);
+    }
+    // Ignores null, blocks not in use and pointers outside the carved arena.
     void Free(void* payload);
 
     // Inspection, for tests and diagnostics.
@@ -55,7 +62,7 @@ private:
     struct BlockHeader {
         std::uint32_t previous;
         std::uint32_t next;
-        std::uint32_t tag;           // index into tags_
+        std::uint32_t tag;           // index into tags_; the free-list slot while free
         std::uint32_t sizeAndState;  // size in bits 0-23, state in bits 24-31
     };
     static_assert(sizeof(BlockHeader) == kHeaderSize);
@@ -76,11 +83,10 @@ private:
 
     // The free list, in the order blocks were freed, is kept as two parallel
     // arrays so that a first-fit walk scans sizes in contiguous memory. A free
-    // block's payload holds its slot; unlinking empties the slot (size 0, which
-    // no request fits) and the arrays are compacted now and then, in order.
+    // block is always "unnamed", so its tag word holds its slot instead, and
+    // the heap never writes into payloads. Unlinking empties the slot (size 0,
+    // which no request fits); the arrays are compacted now and then, in order.
     // Only the search differs from a walk along a linked list, not its result.
-    std::uint32_t SlotOf(std::uint32_t offset) const;
-    void SetSlot(std::uint32_t offset, std::uint32_t slot);
     void AppendFree(std::uint32_t offset);
     void UnlinkFree(std::uint32_t offset);
     void CompactFreeList();
