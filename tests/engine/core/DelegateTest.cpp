@@ -17,21 +17,22 @@ struct Scaler {
     int Offset(int value) { return value + factor; }
 };
 
-// The receiving method sits in the second base, so calling it needs a
-// this-adjustment.
+// A receiver with two bases: its own method must see the whole object, so
+// the member in the second base is reached at the right place.
 struct FirstBase {
     virtual ~FirstBase() = default;
     std::int64_t padding = 0;
 };
 struct SecondBase {
     int seen = 0;
+};
+struct TwoBases : FirstBase, SecondBase {
     int Record(int value)
     {
         seen = value;
         return value + 1;
     }
 };
-struct TwoBases : FirstBase, SecondBase {};
 
 TEST(Delegate, InvokesFreeFunctionsAndMembers)
 {
