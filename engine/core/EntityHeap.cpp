@@ -1,14 +1,13 @@
 #include "engine/core/EntityHeap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
 
-constexpr std::uint32_t kMinPayload = 4;  // so that every block has a payload of its own
-constexpr std::uint32_t kMinBlock = EntityHeap::kHeaderSize + kMinPayload;
-
-constexpr std::uint32_t kSlotsPerGroup = 8;
+constexpr std::uint32_t kMaxBlockSize = 0xFFFFFFu;
+constexpr std::uint32_t kMinPayload = 4;  // room for the free-list link
 
 constexpr std::size_t RoundUp(std::size_t value, std::size_t multiple)
 {
@@ -24,12 +23,6 @@ EntityHeap::EntityHeap(void* arena, std::size_t capacity) : tags_{nullptr, kFree
     const std::size_t usable = capacity > skip ? capacity - skip : 0;
     base_ = static_cast<unsigned char*>(arena) + (arena == nullptr ? 0 : skip);
     capacity_ = static_cast<std::uint32_t>(std::min<std::size_t>(usable, kMaxBlockSize & ~0xFu));
-    // Free blocks are never neighbours, so at most one in two minimal blocks
-    // is free; with that much room Free never has to allocate.
-    const std::size_t slots = capacity_ / (2 * kMinBlock) + 2;
-    freeSizes_.resize(slots);
-    freeOffsets_.resize(slots);
-    groupBounds_.resize(slots / kSlotsPerGroup + 1);
 }
 
 void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
@@ -40,15 +33,15 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
     const std::uint32_t need = payload + kHeaderSize;
     const std::uint32_t tag = TagIndex(ownerTag);
 
-    const std::size_t slot = FindFirstFit(need);
-    if (slot != slotsUsed_) {
-        const std::uint32_t offset = freeOffsets_[slot];
+    for (std::uint32_t offset = freeHead_; offset != kNone; offset = NextFree(offset)) {
         BlockHeader& block = Header(offset);
         const std::uint32_t blockSize = SizeOf(block);
+        if (blockSize < need)
+            continue;
         UnlinkFree(offset);
         if (blockSize - need > kHeaderSize) {
             const std::uint32_t restOffset = offset + need;
-            auto* rest = ::new (base_ + restOffset) BlockHeader{offset, block.next, 0, 0};
+            auto* rest = ::new (base_ + restOffset) BlockHeader{offset, block.next, kNone, 0};
             SetSizeAndState(*rest, blockSize - need, BlockState::Free);
             if (block.next != kNone)
                 Header(block.next).previous = restOffset;
@@ -58,7 +51,7 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
             SetSizeAndState(block, need, BlockState::InUse);
             AppendFree(restOffset);
         }
-        block.tag = tag;
+        block.tagOrNextFree = tag;
         SetSizeAndState(block, SizeOf(block), BlockState::InUse);
         return PayloadOf(offset);
     }
@@ -77,6 +70,13 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
     return PayloadOf(offset);
 }
 
+void* EntityHeap::AllocateAligned(std::size_t size, const char* ownerTag)
+{
+    if (size > kMaxBlockSize)
+        return nullptr;
+    return Allocate(RoundUp(std::max<std::size_t>(size, 1), kObjectAlignment), ownerTag);
+}
+
 void EntityHeap::Free(void* payload)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(payload);
@@ -93,7 +93,7 @@ void EntityHeap::Free(void* payload)
     AppendFree(offset);
     if (offset == lastBlock_)
         ReturnFreeTailToBump();
-    else if (freeCount_ > 1)  // otherwise no neighbour can be free
+    else if (freeHead_ != offset)  // otherwise no neighbour can be free
         MergeFreeRunAround(offset);
 }
 
@@ -112,73 +112,45 @@ EntityHeap::BlockInfo EntityHeap::InfoAt(std::uint32_t offset) const
 {
     const BlockHeader& block = Header(offset);
     const BlockState state = StateOf(block);
-    const char* tag = state == BlockState::Free ? kFreedTag : tags_[block.tag];
+    const char* tag = state == BlockState::Free ? kFreedTag : tags_[block.tagOrNextFree];
     return BlockInfo{PayloadOf(offset), SizeOf(block), state, tag};
+}
+
+std::uint32_t EntityHeap::PreviousFree(std::uint32_t offset) const
+{
+    std::uint32_t previous;
+    std::memcpy(&previous, PayloadOf(offset), sizeof previous);
+    return previous;
+}
+
+void EntityHeap::SetPreviousFree(std::uint32_t offset, std::uint32_t previous)
+{
+    std::memcpy(PayloadOf(offset), &previous, sizeof previous);
 }
 
 void EntityHeap::AppendFree(std::uint32_t offset)
 {
-    if (slotsUsed_ == freeSizes_.size() || slotsUsed_ > 2 * freeCount_ + 32)
-        CompactFreeList();
-    const std::uint32_t slot = slotsUsed_++;
-    const std::uint32_t size = SizeOf(Header(offset));
-    Header(offset).tag = slot;
-    freeSizes_[slot] = size;
-    freeOffsets_[slot] = offset;
-    ++freeCount_;
-    RaiseGroupBound(slot, size);
+    Header(offset).tagOrNextFree = kNone;
+    SetPreviousFree(offset, freeTail_);
+    if (freeTail_ != kNone)
+        Header(freeTail_).tagOrNextFree = offset;
+    else
+        freeHead_ = offset;
+    freeTail_ = offset;
 }
 
 void EntityHeap::UnlinkFree(std::uint32_t offset)
 {
-    freeSizes_[Header(offset).tag] = 0;
-    --freeCount_;
-    // Emptied slots at the end are simply dropped.
-    while (slotsUsed_ > 0 && freeSizes_[slotsUsed_ - 1] == 0)
-        --slotsUsed_;
-}
-
-// The first slot of a group starts its bound afresh.
-void EntityHeap::RaiseGroupBound(std::uint32_t slot, std::uint32_t size)
-{
-    std::uint32_t& bound = groupBounds_[slot / kSlotsPerGroup];
-    bound = slot % kSlotsPerGroup == 0 ? size : std::max(bound, size);
-}
-
-// A group whose bound is below the request is passed over whole; a group
-// that turns out to hold nothing big enough gets its exact bound back.
-std::uint32_t EntityHeap::FindFirstFit(std::uint32_t need)
-{
-    const std::uint32_t groups = (slotsUsed_ + kSlotsPerGroup - 1) / kSlotsPerGroup;
-    for (std::uint32_t group = 0; group < groups; ++group) {
-        if (groupBounds_[group] < need)
-            continue;
-        const std::uint32_t begin = group * kSlotsPerGroup;
-        const std::uint32_t end = std::min(begin + kSlotsPerGroup, slotsUsed_);
-        std::uint32_t largest = 0;
-        for (std::uint32_t slot = begin; slot < end; ++slot) {
-            if (freeSizes_[slot] >= need)
-                return slot;
-            largest = std::max(largest, freeSizes_[slot]);
-        }
-        groupBounds_[group] = largest;
-    }
-    return slotsUsed_;
-}
-
-void EntityHeap::CompactFreeList()
-{
-    std::uint32_t kept = 0;
-    for (std::uint32_t slot = 0; slot < slotsUsed_; ++slot) {
-        if (freeSizes_[slot] == 0)
-            continue;
-        freeSizes_[kept] = freeSizes_[slot];
-        freeOffsets_[kept] = freeOffsets_[slot];
-        Header(freeOffsets_[kept]).tag = kept;
-        RaiseGroupBound(kept, freeSizes_[kept]);
-        ++kept;
-    }
-    slotsUsed_ = kept;
+    const std::uint32_t previous = PreviousFree(offset);
+    const std::uint32_t next = NextFree(offset);
+    if (previous != kNone)
+        Header(previous).tagOrNextFree = next;
+    else
+        freeHead_ = next;
+    if (next != kNone)
+        SetPreviousFree(next, previous);
+    else
+        freeTail_ = previous;
 }
 
 std::uint32_t EntityHeap::TagIndex(const char* ownerTag)
@@ -211,9 +183,6 @@ void EntityHeap::MergeFreeRunAround(std::uint32_t offset)
         else
             lastBlock_ = first;
     }
-    const std::uint32_t slot = merged.tag;
-    freeSizes_[slot] = SizeOf(merged);
-    RaiseGroupBound(slot, SizeOf(merged));
 }
 
 // The last block of the chain is never free: free space at the end of the

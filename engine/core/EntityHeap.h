@@ -21,7 +21,6 @@ public:
     };
 
     static constexpr std::uint32_t kHeaderSize = 16;
-    static constexpr std::uint32_t kMaxBlockSize = 0xFFFFFFu;  // sizes are 24-bit
     static constexpr std::size_t kObjectAlignment = 16;
     static constexpr const char* kFreedTag = "unnamed";
 
@@ -31,18 +30,12 @@ public:
     EntityHeap(const EntityHeap&) = delete;
     EntityHeap& operator=(const EntityHeap&) = delete;
 
-    // The payload is the size rounded up to 4 bytes (at least 4); null when
-    // the heap is full. ownerTag names the owner and must outlive the heap (may be null).
+    // The payload is the size rounded up to 4 bytes (at least 4, room for a
+    // free-list link); null when the heap is full. ownerTag names the owner and must outlive the heap (may be null).
     void* Allocate(std::size_t size, const char* ownerTag);
     // As Allocate with the size rounded up to 16, which keeps every block
     // 16-aligned as long as all allocations of this heap come through here.
-    void* AllocateAligned(std::size_t size, const char* ownerTag)
-    {
-        if (size > kMaxBlockSize)
-            return nullptr;
-        const std::size_t atLeastOne = size == 0 ? 1 : size;
-        return Allocate((atLeastOne + kObjectAlignment - 1) & ~(kObjectAlignment - 1), ownerTag);
-    }
+    void* AllocateAligned(std::size_t size, const char* ownerTag);
     // Ignores null, blocks not in use and pointers outside the carved arena.
     void Free(void* payload);
 
@@ -59,10 +52,13 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     // Offsets from the arena start, so the header stays 16 bytes on 64-bit.
+    // A free block is always "unnamed", so its tag word holds the next free
+    // block instead: a first-fit walk then reads nothing but headers. The
+    // link back to the previous free block lives in its payload's first word.
     struct BlockHeader {
         std::uint32_t previous;
         std::uint32_t next;
-        std::uint32_t tag;           // index into tags_; the free-list slot while free
+        std::uint32_t tagOrNextFree;
         std::uint32_t sizeAndState;  // size in bits 0-23, state in bits 24-31
     };
     static_assert(sizeof(BlockHeader) == kHeaderSize);
@@ -81,17 +77,11 @@ private:
     void* PayloadOf(std::uint32_t offset) const { return base_ + offset + kHeaderSize; }
     BlockInfo InfoAt(std::uint32_t offset) const;
 
-    // The free list, in the order blocks were freed, is kept as two parallel
-    // arrays so that a first-fit walk scans sizes in contiguous memory. A free
-    // block is always "unnamed", so its tag word holds its slot instead, and
-    // the heap never writes into payloads. Unlinking empties the slot (size 0,
-    // which no request fits); the arrays are compacted now and then, in order.
-    // Only the search differs from a walk along a linked list, not its result.
+    std::uint32_t NextFree(std::uint32_t offset) const { return Header(offset).tagOrNextFree; }
+    std::uint32_t PreviousFree(std::uint32_t offset) const;
+    void SetPreviousFree(std::uint32_t offset, std::uint32_t previous);
     void AppendFree(std::uint32_t offset);
     void UnlinkFree(std::uint32_t offset);
-    void CompactFreeList();
-    std::uint32_t FindFirstFit(std::uint32_t need);
-    void RaiseGroupBound(std::uint32_t slot, std::uint32_t size);
 
     std::uint32_t TagIndex(const char* ownerTag);
     void MergeFreeRunAround(std::uint32_t offset);
@@ -102,15 +92,9 @@ private:
     std::uint32_t bump_ = 0;
     std::uint32_t firstBlock_ = kNone;
     std::uint32_t lastBlock_ = kNone;
-    // Sized once, for the most free blocks the arena can hold, so Free never
-    // allocates.
-    std::vector<std::uint32_t> freeSizes_;    // 0 in an emptied slot
-    std::vector<std::uint32_t> freeOffsets_;  // block header offsets
-    std::uint32_t slotsUsed_ = 0;             // emptied ones included
-    std::uint32_t freeCount_ = 0;             // blocks on the free list
-    // Per group of eight slots, a size no block of the group exceeds.
-    std::vector<std::uint32_t> groupBounds_;
-    std::vector<const char*> tags_;           // index 0: no tag
+    std::uint32_t freeHead_ = kNone;
+    std::uint32_t freeTail_ = kNone;
+    std::vector<const char*> tags_;  // index 0: no tag
 };
 
 template <class Visitor>
@@ -123,8 +107,6 @@ void EntityHeap::ForEachBlock(Visitor&& visit) const
 template <class Visitor>
 void EntityHeap::ForEachFreeBlock(Visitor&& visit) const
 {
-    for (std::uint32_t slot = 0; slot < slotsUsed_; ++slot) {
-        if (freeSizes_[slot] != 0)
-            visit(InfoAt(freeOffsets_[slot]));
-    }
+    for (std::uint32_t offset = freeHead_; offset != kNone; offset = NextFree(offset))
+        visit(InfoAt(offset));
 }
