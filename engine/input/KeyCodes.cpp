@@ -89,3 +89,38 @@ int KeyNameCount()
 {
     return static_cast<int>(KeyNames().size());
 }
+
+std::uint32_t KeyCodeFromScanCode(std::uint8_t scanCode)
+{
+    if (scanCode == 0x01)
+        return 1;
+    if (scanCode >= 0x02 && scanCode <= 0x53)
+        return scanCode + 1u;
+    switch (scanCode) {
+    case 0x57: return 85;
+    case 0x58: return 86;
+    case 0x64: return 87;
+    case 0x65: return 88;
+    case 0x66: return 89;
+    case 0x9C: return 90;
+    case 0x9D: return 92;
+    case 0xB5: return 91;
+    case 0xB7: return 107;
+    case 0xB8: return 93;
+    case 0xC5: return 2;
+    case 0xC7: return 94;
+    case 0xC8: return 95;
+    case 0xC9: return 96;
+    case 0xCB: return 97;
+    case 0xCD: return 98;
+    case 0xCF: return 99;
+    case 0xD0: return 100;
+    case 0xD1: return 101;
+    case 0xD2: return 102;
+    case 0xD3: return 103;
+    case 0xDB: return 104;
+    case 0xDC: return 105;
+    case 0xDD: return 106;
+    default: return 0;
+    }
+}

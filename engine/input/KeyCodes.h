@@ -20,3 +20,6 @@ std::uint32_t KeyCodeFromName(const char* name);
 std::uint32_t InputStateFromName(const char* name);
 // How many key names the table knows.
 int KeyNameCount();
+// The key code of a keyboard scan code (PC set 1, 0x80 and up for the
+// extended keys); 0 for codes the game has no name for.
+std::uint32_t KeyCodeFromScanCode(std::uint8_t scanCode);
