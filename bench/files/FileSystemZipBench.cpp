@@ -12,7 +12,6 @@
 #include <zip.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,7 +55,7 @@ const Archive& LargeArchive()
 {
     static const Archive archive = [] {
         Archive made;
-        made.path = (std::filesystem::temp_directory_path() / "zestrel-bench-fruit.bin").string();
+        made.path = ZESTREL_BENCH_DIR "/large-fruit.bin";
         made.password = "bench-only-password-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
         std::mt19937 random(7);
         ArchiveWriter writer;

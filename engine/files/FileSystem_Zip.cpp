@@ -128,6 +128,8 @@ bool FileSystem_Zip::Read(const char* path, std::uint8_t*& data, std::uint32_t& 
         return false;
     const bool allocated = data == nullptr;
     const std::uint32_t wanted = allocated ? entry->size : std::min(length, entry->size);
+    if (wanted == 0)
+        return false;
     if (allocated)
         data = new std::uint8_t[entry->size];
     if (!ReadEntry(*entry, data, wanted)) {
