@@ -1,4 +1,10 @@
 #include "engine/app/SystemManager.h"
+#include "engine/core/NameHash.h"
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
+#include "engine/files/FileSystem_Zip.h"
+#include "engine/files/Folders.h"
+#include "engine/files/ScrambleTable.h"
 #include "game/app/Game.h"
 #include "game/app/GameGlobals.h"
 
@@ -24,7 +30,20 @@ std::uint8_t LanguageOfLocale(const char* locale)
 
 }  // namespace
 
-void Game::MountFileSystems(const char*, const char*) {}
+void Game::MountFileSystems(const char* baseRoot, const char* saveRoot)
+{
+    // Data paths are relative to the install folder; without the setting
+    // they resolve against the folder the program was started in.
+    Brimsel::EnterInstallFolder("HKEY_LOCAL_MACHINE\\Software\\Tarnwell Studios\\Zestrel", "InstallFolder");
+
+    FileSystemList::UnmountAll();
+    auto* base = new Brimsel::FileSystem_Direct;
+    base->SetRoot(baseRoot, true);
+    FileSystemList::Mount(base, 0, HashNameLower("base"));
+    auto* save = new Brimsel::FileSystem_Direct;
+    save->SetRoot(saveRoot, false);
+    FileSystemList::Mount(save, 1, HashNameLower("save"));
+}
 
 void Game::Init(int, char**)
 {
@@ -37,7 +56,15 @@ void Game::Init(int, char**)
 
 void SetUpGame()
 {
+    SetXmlScrambling(true);
     g_systemManager.Init();
+
+    auto* archive = new Brimsel::FileSystem_Zip;
+    archive->OpenArchive();
+    FileSystemList::Mount(archive, 0, HashNameLower("zip"));
+    auto* unnamed = new Brimsel::FileSystem_Direct;
+    unnamed->SetRoot(nullptr, false);
+    FileSystemList::Mount(unnamed, 0, 0);
 }
 
 void TearDownGame()

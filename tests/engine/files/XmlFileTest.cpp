@@ -1,0 +1,203 @@
+#include "engine/files/FileHandle.h"
+#include "engine/files/FileSystem_Direct.h"
+#include "engine/files/ScrambleTable.h"
+#include "engine/files/XmlFile.h"
+#include "tests/engine/files/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::string Scrambled(std::string text)
+{
+    ScrambleBytes(reinterpret_cast<std::uint8_t*>(text.data()), text.size(), 0);
+    return text;
+}
+
+// Passes everything to a real file but fails the write that would pass
+// failAfter bytes, as a full disk or a crash part-way would.
+class FailingFile final : public Brimsel::IFile {
+public:
+    FailingFile(Brimsel::IFile* inner, std::uint32_t failAfter) : m_inner(inner), m_left(failAfter) {}
+    std::uint32_t GetSize() override { return m_inner->GetSize(); }
+    void Close() override { m_inner->Close(); }
+    bool Read(void* buffer, std::uint32_t length) override { return m_inner->Read(buffer, length); }
+    bool WriteScrambled(const void* bytes, std::uint32_t length) override
+    {
+        return Allow(length) && m_inner->WriteScrambled(bytes, length);
+    }
+    bool Write(const void* bytes, std::uint32_t length) override { return Allow(length) && m_inner->Write(bytes, length); }
+    bool Seek(int origin, std::int32_t offset) override { return m_inner->Seek(origin, offset); }
+    std::uint32_t GetPosition() override { return m_inner->GetPosition(); }
+    bool Commit() override { return m_inner->Commit(); }
+
+private:
+    bool Allow(std::uint32_t length)
+    {
+        if (length > m_left) {
+            m_inner->Write("partial", 7);
+            return false;
+        }
+        m_left -= length;
+        return true;
+    }
+    std::unique_ptr<Brimsel::IFile> m_inner;
+    std::uint32_t m_left;
+};
+
+class FailingFileSystem final : public Brimsel::IFileSystem {
+public:
+    explicit FailingFileSystem(const std::string& root) { m_inner.SetRoot(root.c_str(), false); }
+    bool Exists(const char* path) override { return m_inner.Exists(path); }
+    std::int32_t GetSize(const char* path) override { return m_inner.GetSize(path); }
+    bool Read(const char* path, std::uint8_t*& data, std::uint32_t& length, bool& ownsData) override
+    {
+        return m_inner.Read(path, data, length, ownsData);
+    }
+    Brimsel::IFile* Open(const char* path, int mode) override
+    {
+        Brimsel::IFile* file = m_inner.Open(path, mode);
+        return file ? new FailingFile(file, 10) : nullptr;
+    }
+
+private:
+    Brimsel::FileSystem_Direct m_inner;
+};
+
+class XmlFileTest : public ::testing::Test {
+protected:
+    MountedListScope scope;
+    TempFolder root;
+
+    void SetUp() override
+    {
+        SetXmlScrambling(true);
+        auto* fs = new Brimsel::FileSystem_Direct;
+        fs->SetRoot(root.Path().c_str(), false);
+        FileSystemList::Mount(fs, 0, 0);
+    }
+    void TearDown() override { SetXmlScrambling(false); }
+};
+
+TEST(ScrambleTableTest, HasNoZeroByteAndUndoesItself)
+{
+    EXPECT_EQ(std::count(ScrambleTable, ScrambleTable + 255, 0), 0);
+    std::string text(600, 'a');
+    const std::string original = text;
+    ScrambleBytes(reinterpret_cast<std::uint8_t*>(text.data()), text.size(), 0);
+    EXPECT_NE(text, original);
+    EXPECT_EQ(static_cast<std::uint8_t>(text[255]), static_cast<std::uint8_t>('a' ^ ScrambleTable[0]));
+    ScrambleBytes(reinterpret_cast<std::uint8_t*>(text.data()), text.size(), 0);
+    EXPECT_EQ(text, original);
+}
+
+TEST(ScrambleTableTest, TheXmlTestIsCaseSensitiveAndAnywhereInThePath)
+{
+    EXPECT_TRUE(IsScrambledPath("xml/fruitlist.xml"));
+    EXPECT_TRUE(IsScrambledPath("a.xml.bak"));
+    EXPECT_FALSE(IsScrambledPath("settings.XML"));
+    EXPECT_FALSE(IsScrambledPath("xml/notes.txt"));
+}
+
+TEST_F(XmlFileTest, SplitScrambledWritesMatchAWholeRead)
+{
+    const std::string text(700, 'q');
+    {
+        FileHandle handle("pieces.xml", 7);
+        ASSERT_TRUE(handle.Open());
+        // Pieces of odd sizes that straddle the table's wrap at 255.
+        for (std::size_t at = 0, step = 1; at < text.size(); at += step, step = step * 3 % 97 + 1)
+            ASSERT_TRUE(handle.GetFile()->WriteScrambled(text.data() + at,
+                                                         static_cast<std::uint32_t>(std::min(step, text.size() - at))));
+        ASSERT_TRUE(handle.GetFile()->Commit());
+    }
+    EXPECT_EQ(ReadBytes(root / "pieces.xml"), Scrambled(text));
+    FileHandle reader("pieces.xml");
+    ASSERT_TRUE(reader.ReadAll());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(reader.GetData()), reader.GetLength()), text);
+}
+
+TEST_F(XmlFileTest, OnlyNamesWithXmlAreUnscrambledOnReading)
+{
+    WriteBytes(root / "settings.XML", "<plain/>");
+    FileHandle handle("settings.XML");
+    ASSERT_TRUE(handle.ReadAll());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(handle.GetData()), handle.GetLength()), "<plain/>");
+}
+
+TEST_F(XmlFileTest, DocumentsRoundTripScrambledOnDisk)
+{
+    const std::string text = "<save_file version=\"3\">\r\n    <display width=\"800\" />\r<locale>en</locale>\n</save_file>";
+    WriteBytes(root / "Save.xml", Scrambled(text));
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadFile(document, "Save.xml")) << document.ErrorDesc();
+    EXPECT_STREQ(document.Value(), "Save.xml");
+    const TiXmlElement* locale = document.RootElement()->FirstChildElement("locale");
+    ASSERT_NE(locale, nullptr);
+    EXPECT_STREQ(locale->GetText(), "en");
+    EXPECT_EQ(document.RootElement()->Row(), 1);
+    EXPECT_EQ(locale->Row(), 3) << "CR LF and lone CR each end one line";
+
+    // Printed as TinyXML prints it, saving and reloading changes nothing on disk.
+    ASSERT_TRUE(SaveFile(document, "Save.xml"));
+    const std::string saved = ReadBytes(root / "Save.xml");
+    TiXmlDocument again;
+    ASSERT_TRUE(LoadFile(again, "Save.xml"));
+    ASSERT_TRUE(SaveFile(again, "Save.xml"));
+    EXPECT_EQ(ReadBytes(root / "Save.xml"), saved);
+    TiXmlPrinter printer;
+    again.Accept(&printer);
+    EXPECT_EQ(Scrambled(saved), printer.Str());
+}
+
+TEST_F(XmlFileTest, MissingEmptyAndUnparsableFilesReportErrors)
+{
+    WriteBytes(root / "empty.xml", "");
+    WriteBytes(root / "broken.xml", Scrambled("<a><b></a>"));
+    struct Case {
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"missing.xml", TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY},
+                          Case{"empty.xml", TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY},
+                          Case{"broken.xml", TiXmlBase::TIXML_ERROR_READING_END_TAG}}) {
+        SCOPED_TRACE(c.name);
+        TiXmlDocument document;
+        EXPECT_FALSE(LoadFile(document, c.name));
+        EXPECT_EQ(document.ErrorId(), c.error);
+    }
+    TiXmlDocument document;
+    LoadFile(document, "missing.xml");
+    EXPECT_STREQ(document.ErrorDesc(), "Error document empty.");
+}
+
+TEST_F(XmlFileTest, AFailedSaveLeavesTheOldFileAndReportsFalse)
+{
+    FileSystemList::UnmountAll();
+    FileSystemList::Mount(new FailingFileSystem(root.Path()), 0, 0);
+    WriteBytes(root / "Save.xml", Scrambled("<old/>"));
+    TiXmlDocument document;
+    document.Parse("<new><item>a long value that cannot fit</item></new>");
+    EXPECT_FALSE(SaveFile(document, "Save.xml"));
+    EXPECT_EQ(ReadBytes(root / "Save.xml"), Scrambled("<old/>"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path()), {}), 1) << "temporary file left";
+}
+
+TEST_F(XmlFileTest, ADamagedSaveFallsBackToTheBackup)
+{
+    TiXmlDocument first, second;
+    first.Parse("<save_file><coins>5</coins></save_file>");
+    second.Parse("<save_file><coins>9</coins></save_file>");
+    ASSERT_TRUE(SaveFile(first, "Save.xml"));
+    ASSERT_TRUE(SaveFile(second, "Save.xml"));
+    WriteBytes(root / "Save.xml", Scrambled("<save_file><coi"));
+
+    TiXmlDocument loaded;
+    ASSERT_TRUE(LoadFile(loaded, "Save.xml"));
+    EXPECT_STREQ(loaded.Value(), "Save.xml");
+    EXPECT_STREQ(loaded.RootElement()->FirstChildElement("coins")->GetText(), "5");
+}
+
+}  // namespace

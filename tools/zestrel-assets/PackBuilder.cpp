@@ -1,0 +1,96 @@
+#include "tools/zestrel-assets/PackBuilder.h"
+
+#include "engine/files/ScrambleTable.h"
+#include "tools/zestrel-assets/ArchiveWriter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kArchiveFolder = "fruit";
+
+bool ReadBytes(const fs::path& path, std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+void ScrambleIfXml(const std::string& name, std::vector<std::uint8_t>& bytes)
+{
+    if (IsScrambledPath(name.c_str()))
+        ScrambleBytes(bytes.data(), bytes.size(), 0);
+}
+
+}  // namespace
+
+bool BuildPack(const std::string& dataFolder, const std::string& installFolder, const char* password,
+               std::string& error)
+{
+    std::error_code code;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(dataFolder, code), end; !code && it != end; it.increment(code)) {
+        if (it->is_regular_file())
+            files.push_back(it->path());
+    }
+    if (code) {
+        error = "cannot list " + dataFolder + ": " + code.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+
+    ArchiveWriter archive;
+    archive.AddFolder(kArchiveFolder + "/");
+    for (const fs::path& file : files) {
+        const std::string name = file.lexically_relative(dataFolder).generic_string();
+        if (name == "README.md")
+            continue;
+        std::vector<std::uint8_t> bytes;
+        if (!ReadBytes(file, bytes, error))
+            return false;
+        ScrambleIfXml(name, bytes);
+        if (name.rfind(kArchiveFolder + "/", 0) == 0)
+            archive.AddFile(name, std::move(bytes));
+        else if (!WriteBytes(fs::path(installFolder) / name, bytes, error))
+            return false;
+    }
+    fs::create_directories(installFolder, code);
+    return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
+}
+
+bool ScrambleFile(const std::string& inputPath, const std::string& outputPath, std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(inputPath, bytes, error))
+        return false;
+    ScrambleBytes(bytes.data(), bytes.size(), 0);
+    return WriteBytes(outputPath, bytes, error);
+}
