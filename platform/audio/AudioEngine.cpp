@@ -115,7 +115,7 @@ std::uint16_t SoundBank::GetCueIndex(std::string_view name) const
 
 std::unique_ptr<Cue> SoundBank::Play(std::uint16_t cueIndex)
 {
-    if (m_engine == nullptr || cueIndex >= m_data.cues.size())
+    if (m_engine == nullptr || !m_engine->Ready() || cueIndex >= m_data.cues.size())
         return nullptr;
     auto voice = std::make_shared<CueVoice>();
     voice->engine = m_engine;
@@ -238,6 +238,8 @@ void AudioEngine::ShutDown()
 {
     if (m_output == nullptr)
         return;
+    // From here on nothing new may start, even from a notification handler.
+    m_initialized = false;
     for (const auto& voice : m_voices) {
         if (voice->outputVoice >= 0)
             m_output->StopVoice(voice->outputVoice);
@@ -383,6 +385,8 @@ float AudioEngine::GetVolume(std::uint16_t category) const
 
 bool AudioEngine::StartVoice(CueVoice& voice)
 {
+    if (!Ready())
+        return false;
     const std::vector<CueWave>& choices = voice.definition.waves;
     const CueWave& choice =
         choices[choices.size() == 1 ? 0 : std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(m_random)];

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Platform::AudioNotification;
@@ -26,7 +28,11 @@ protected:
         ASSERT_TRUE(engine);
         std::string error;
         ASSERT_TRUE(engine->Initialize(AudioTestBanks::Settings(), 250,
-                                       [this](const AudioNotification& n) { received.push_back(n); }, &error))
+                                       [this](const AudioNotification& n) {
+                                           received.push_back(n);
+                                           if (alsoOnNotification)
+                                               alsoOnNotification(n);
+                                       }, &error))
             << error;
         engine->RegisterNotification(AudioNotificationType::WaveBankPrepared);
         engine->RegisterNotification(AudioNotificationType::SoundBankDestroyed);
@@ -59,6 +65,7 @@ protected:
     Platform::ScopedManualClock clock;
     AudioTestBanks::TemporaryFolder folder;
     std::vector<AudioNotification> received;
+    std::function<void(const AudioNotification&)> alsoOnNotification;
     std::unique_ptr<Platform::AudioEngine> engine;
     Platform::WaveBank* memory = nullptr;
     Platform::WaveBank* stream = nullptr;
@@ -208,7 +215,11 @@ TEST_F(NullAudioEngine, ShutDownAnnouncesEachSoundBankOnceAndLeavesCuesSafe)
         AudioTestBanks::SoundBank({"Zestrel"}, {{"Extra", "Default", 1.0f, false, {{0, 0}}}}));
     ASSERT_NE(second, nullptr);
     auto cue = Play("Long");
+    std::vector<std::unique_ptr<Platform::Cue>> late;
+    alsoOnNotification = [&](const AudioNotification&) { late.push_back(Play("Slice")); };
     engine->ShutDown();
+    for (const auto& lateCue : late)
+        EXPECT_EQ(lateCue, nullptr) << "nothing starts while the engine shuts down";
     int destroyed = 0;
     for (const AudioNotification& n : received)
         destroyed += n.type == AudioNotificationType::SoundBankDestroyed ? 1 : 0;

@@ -36,7 +36,7 @@ protected:
         return engine;
     }
 
-    Platform::SoundBank* LoadTone(Platform::AudioEngine& engine, float amplitude)
+    Platform::SoundBank* LoadTone(Platform::AudioEngine& engine, float amplitude, bool loop = true)
     {
         std::string error;
         EXPECT_NE(engine.CreateInMemoryWaveBank(
@@ -46,7 +46,7 @@ protected:
                   nullptr)
             << error;
         Platform::SoundBank* bank = engine.CreateSoundBank(
-            AudioTestBanks::SoundBank({"Zestrel"}, {{"Tone", "Music", 1.0f, true, {{0, 0}}}}), &error);
+            AudioTestBanks::SoundBank({"Zestrel"}, {{"Tone", "Music", 1.0f, loop, {{0, 0}}}}), &error);
         EXPECT_NE(bank, nullptr) << error;
         return bank;
     }
@@ -160,6 +160,22 @@ TEST_F(DiskAudio, StoppedCueFallsSilent)
     EXPECT_GT(Peak(samples), 10000) << "the tone was heard before the stop";
     std::vector<std::int16_t> tail(samples.begin() + static_cast<std::ptrdiff_t>(quietFrom), samples.end());
     EXPECT_EQ(Peak(tail), 0);
+}
+
+TEST_F(DiskAudio, ACueThatDoesNotLoopStopsAtItsEnd)
+{
+    auto engine = Open();
+    if (!engine)
+        GTEST_SKIP() << "no SDL disk audio driver";
+    Platform::SoundBank* bank = LoadTone(*engine, 0.5f, false);
+    ASSERT_NE(bank, nullptr);
+    auto cue = bank->Play(bank->GetCueIndex("Tone"));
+    ASSERT_EQ(cue->GetState(), Platform::kCueStatePlaying);
+    WaitForMoreOutput(kBytesPerSecond);  // four times the tone's length
+    engine->DoWork();
+    EXPECT_EQ(cue->GetState(), Platform::kCueStateStopped);
+    engine.reset();
+    EXPECT_GT(Peak(Samples()), 10000);
 }
 
 TEST(SdlAudio, ASecondEngineFailsCleanlyWhileTheDeviceIsTaken)
