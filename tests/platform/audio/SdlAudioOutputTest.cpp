@@ -1,6 +1,7 @@
 #include "platform/audio/AudioEngine.h"
 
 #include "AudioTestBanks.h"
+#include "platform/audio/OggVorbisEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,13 @@ protected:
 
     Platform::SoundBank* LoadTone(Platform::AudioEngine& engine, float amplitude, bool loop = true)
     {
+        return LoadWave(engine, Platform::MakePcmWave(AudioTestBanks::Tone(0.25, amplitude), 48000), loop);
+    }
+
+    Platform::SoundBank* LoadWave(Platform::AudioEngine& engine, const Platform::WaveData& wave, bool loop = true)
+    {
         std::string error;
-        EXPECT_NE(engine.CreateInMemoryWaveBank(
-                      AudioTestBanks::WaveBank("Zestrel", false,
-                                               {Platform::MakePcmWave(AudioTestBanks::Tone(0.25, amplitude), 48000)}),
-                      &error),
-                  nullptr)
+        EXPECT_NE(engine.CreateInMemoryWaveBank(AudioTestBanks::WaveBank("Zestrel", false, {wave}), &error), nullptr)
             << error;
         Platform::SoundBank* bank = engine.CreateSoundBank(
             AudioTestBanks::SoundBank({"Zestrel"}, {{"Tone", "Music", 1.0f, loop, {{0, 0}}}}), &error);
@@ -137,6 +139,26 @@ TEST_F(DiskAudio, ToneIsHeardAtItsCategoryAndCueVolume)
         const int peak = Peak(Samples());
         EXPECT_NEAR(peak, c.expectedPeak, c.expectedPeak / 50 + 2);
     }
+}
+
+TEST_F(DiskAudio, OggVorbisWavesAreDecodedAndResampled)
+{
+    Platform::WaveData wave;
+    std::string error;
+    ASSERT_TRUE(Platform::EncodeOggVorbisWave(AudioTestBanks::Tone(0.5, 0.5f, 22050), 22050, 0.4f, wave, error))
+        << error;
+    EXPECT_EQ(wave.frameCount, 11025u);
+    EXPECT_LT(wave.bytes.size(), 11025u * 2 / 3) << "smaller than the PCM it stands for";
+    auto engine = Open();
+    if (!engine)
+        GTEST_SKIP() << "no SDL disk audio driver";
+    Platform::SoundBank* bank = LoadWave(*engine, wave);
+    ASSERT_NE(bank, nullptr);
+    auto cue = bank->Play(bank->GetCueIndex("Tone"));
+    ASSERT_EQ(cue->GetState(), Platform::kCueStatePlaying);
+    WaitForMoreOutput(kBytesPerSecond / 4);
+    engine.reset();
+    EXPECT_NEAR(Peak(Samples()), 16384, 16384 / 10);
 }
 
 TEST_F(DiskAudio, StoppedCueFallsSilent)
