@@ -1,6 +1,7 @@
 #include "engine/input/InputManager.h"
 
 #include "engine/core/NameHash.h"
+#include "engine/files/FileHandle.h"
 #include "engine/input/InputDeviceDXKeyboard.h"
 #include "engine/input/InputDeviceDXMouse.h"
 #include "engine/input/InputDevicePCTouch.h"
@@ -71,7 +72,13 @@ void InputManager::ResetDevices()
 
 bool InputManager::LoadMappings()
 {
-    return false;
+    if (!FileHandle::Exists(kMappingFile))
+        return false;
+    FileHandle file(kMappingFile);
+    if (!file.ReadAll())
+        return false;
+    LoadMappingText(reinterpret_cast<const char*>(file.GetData()), file.GetLength());
+    return true;
 }
 
 void InputManager::LoadMappingText(const char* text, std::size_t length)

@@ -1,4 +1,6 @@
 #include "engine/core/NameHash.h"
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
 #include "engine/input/InputDeviceDXKeyboard.h"
 #include "engine/input/InputDeviceDXMouse.h"
 #include "engine/input/InputDevicePCTouch.h"
@@ -9,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -248,6 +254,31 @@ TEST(InputManager, DevicesBindingsAndSets)
     for (const auto& device : manager.GetDevices())
         EXPECT_TRUE(device->GetBindings().empty());
     manager.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputManager, LoadMappingsReadsTheMappingFileThroughTheFileSystems)
+{
+    Brimsel::InputManager manager;
+    FileSystemList::UnmountAll();
+    EXPECT_FALSE(manager.LoadMappings()) << "no file, no bindings";
+    EXPECT_EQ(manager.GetBindingCount(), 0u);
+
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("zestrel-input-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Input");
+    std::ofstream(root / "Input" / "Input.txt") << "A: Q; pressed\n\nB: W; down";
+    auto* fs = new Brimsel::FileSystem_Direct();
+    fs->SetRoot(root.c_str(), true);
+    FileSystemList::Mount(fs, 0, 0);
+
+    EXPECT_TRUE(manager.LoadMappings());
+    EXPECT_EQ(manager.GetBindingCount(), 2u) << "the blank line adds no second copy";
+    FileSystemList::UnmountAll();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
