@@ -458,6 +458,8 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
 
+        const char* driver = SDL_GetCurrentVideoDriver();
+        m_offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
         ApplyPresentParameters(GetPresentParameters());
         // A new device starts cleared, as the classic one does.
         DoClear(ClearTarget | ClearDepth | ClearStencil, 0, 1.0f, 0);
@@ -550,6 +552,10 @@ protected:
     PresentResult DoPresent() override
     {
         SDL_GL_SwapWindow(m_sdlWindow);
+        // An offscreen surface has nothing to swap, so the driver would queue
+        // frame after frame; finishing here paces it like a real swap.
+        if (m_offscreen)
+            glFinish();
         return PresentResult::Ok;
     }
 
@@ -808,6 +814,7 @@ private:
     GLuint m_sampler = 0;
     GLuint m_white = 0;
     bool m_s3tc = false;
+    bool m_offscreen = false;
 };
 
 }  // namespace
