@@ -22,9 +22,9 @@ NullDisplay& TheNullDisplay()
     return display;
 }
 
-bool UseSdl()
+bool WantSdl()
 {
-    return SelectedVideoBackend() == VideoBackend::GL && EnsureSdlVideo();
+    return SelectedVideoBackend() == VideoBackend::GL;
 }
 
 std::uint16_t Cut16(std::uint32_t value)
@@ -54,7 +54,8 @@ DisplayModeInfo NormaliseDisplayMode(std::uint32_t width, std::uint32_t height, 
 
 std::vector<DisplayModeInfo> ListDisplayModes()
 {
-    if (!UseSdl())
+    const ScopedSdlVideo video;
+    if (!WantSdl() || !video.Held())
         return TheNullDisplay().modes;
     std::vector<DisplayModeInfo> modes;
     const int count = SDL_GetNumDisplayModes(0);
@@ -70,7 +71,8 @@ std::vector<DisplayModeInfo> ListDisplayModes()
 
 DisplayModeInfo GetDesktopDisplayMode()
 {
-    if (!UseSdl())
+    const ScopedSdlVideo video;
+    if (!WantSdl() || !video.Held())
         return TheNullDisplay().desktop;
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
@@ -80,7 +82,8 @@ DisplayModeInfo GetDesktopDisplayMode()
 
 DisplayBounds GetDisplayBounds()
 {
-    if (!UseSdl())
+    const ScopedSdlVideo video;
+    if (!WantSdl() || !video.Held())
         return TheNullDisplay().bounds;
     SDL_Rect rect{};
     if (SDL_GetDisplayBounds(0, &rect) != 0)

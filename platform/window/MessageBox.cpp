@@ -26,7 +26,10 @@ MessageBoxAnswer& YesNoPolicy()
 
 bool AskThroughSdl(const MessageBoxRequest& request, MessageBoxAnswer& answer)
 {
-    if (SelectedVideoBackend() != VideoBackend::GL || !EnsureSdlVideo())
+    if (SelectedVideoBackend() != VideoBackend::GL)
+        return false;
+    const ScopedSdlVideo video;
+    if (!video.Held())
         return false;
     const bool yesNo = request.buttons == MessageBoxButtons::YesNo;
     const std::array<SDL_MessageBoxButtonData, 2> yesNoButtons{{

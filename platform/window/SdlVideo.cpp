@@ -4,13 +4,16 @@
 
 namespace Platform {
 
-bool EnsureSdlVideo()
+bool AcquireSdlVideo()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        return true;
     // Our own handler turns Ctrl-C into the quit message (see Interrupt.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void ReleaseSdlVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace Platform

@@ -13,12 +13,14 @@ SDL_Window* g_currentWindow = nullptr;
 
 class SdlWindow final : public Window {
 public:
+    // Takes over one hold on SDL video, given back after the window is gone.
     explicit SdlWindow(SDL_Window* window) : m_window(window) { g_currentWindow = window; }
     ~SdlWindow() override
     {
         if (g_currentWindow == m_window)
             g_currentWindow = nullptr;
         SDL_DestroyWindow(m_window);
+        ReleaseSdlVideo();
     }
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -88,7 +90,7 @@ private:
 
 std::unique_ptr<Window> CreateSdlWindow(const WindowDesc& desc)
 {
-    if (!EnsureSdlVideo())
+    if (!AcquireSdlVideo())
         return nullptr;
     // The device asks for these when it makes its context on this window.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -107,8 +109,10 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowDesc& desc)
         flags |= SDL_WINDOW_FULLSCREEN;
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           desc.clientWidth, desc.clientHeight, flags);
-    if (window == nullptr)
+    if (window == nullptr) {
+        ReleaseSdlVideo();
         return nullptr;
+    }
     auto result = std::make_unique<SdlWindow>(window);
     if (desc.fullScreen)
         result->SetFullScreen(true, desc.fullScreenMode);

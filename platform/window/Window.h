@@ -65,6 +65,7 @@ public:
 
 // A real SDL window with the GL video backend, a window that only records
 // what is asked of it with the null backend. Null when SDL cannot make one.
+// A graphics device made on the window must be destroyed before it.
 std::unique_ptr<Window> CreateAppWindow(const WindowDesc& desc);
 
 // What the null backend's window records, for tests.
