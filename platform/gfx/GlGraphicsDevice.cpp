@@ -619,7 +619,7 @@ private:
             mode.refreshRate = static_cast<std::uint16_t>(parameters.refreshRate);
             m_window.SetFullScreen(parameters.fullScreen, mode);
         }
-        // Adaptive or plain vsync when asked; some drivers offer neither.
+        // Some drivers cannot change the swap interval; the frame then runs at theirs.
         SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
     }
 

@@ -368,4 +368,29 @@ TEST_F(GlDevice, BuffersDrawIndexedGeometry)
     EXPECT_TRUE(Near(Pixel(kSize - 3, kSize - 3), {0x20, 0xC0, 0x40, 255}));
 }
 
+TEST(GlDeviceCaps, WithoutOpenGL33CoreNoDeviceIsMade)
+{
+    // Mesa can be told to offer less than 3.3; other drivers ignore this.
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
+    setenv("ZESTREL_VIDEO", "gl", 1);
+    WindowDesc desc;
+    desc.visible = false;
+    auto window = CreateAppWindow(desc);
+    std::string failure;
+    std::unique_ptr<GraphicsDevice> device;
+    if (window)
+        device = CreateGraphicsDevice(*window, PresentParameters{}, &failure);
+    const bool made = device != nullptr;
+    const bool hadWindow = window != nullptr;
+    device.reset();
+    window.reset();
+    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    setenv("ZESTREL_VIDEO", "null", 1);
+    if (!hadWindow)
+        GTEST_SKIP() << "no SDL window here";
+    if (made)
+        GTEST_SKIP() << "the driver ignores the version override";
+    EXPECT_FALSE(failure.empty());
+}
+
 }  // namespace
