@@ -249,6 +249,38 @@ TEST_F(GlDevice, LitTrianglesFollowTheLightingFormula)
     EXPECT_TRUE(Near(Pixel(), {Byte(ce.r + ca.r * ga), Byte(ca.g * ga), Byte(ca.b * ga), Byte(cd.a)}));
 }
 
+TEST_F(GlDevice, SpritesShowTheirMaterialAndSaturateUnderWhiteAmbient)
+{
+    // A sprite: lit, diffuse from the material, ambient from the white vertex
+    // colour, a light that faces it with no ambient of its own, blended over
+    // the clear colour by its alpha.
+    m_device->SetRenderState(RenderState::Lighting, 1);
+    m_device->SetRenderState(RenderState::DiffuseMaterialSource, StateValue(MaterialSource::Material));
+    m_device->SetRenderState(RenderState::AmbientMaterialSource, StateValue(MaterialSource::Colour1));
+    m_device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    m_device->SetRenderState(RenderState::SrcBlend, StateValue(BlendFactor::SrcAlpha));
+    m_device->SetRenderState(RenderState::DestBlend, StateValue(BlendFactor::InvSrcAlpha));
+    Light light;
+    light.direction = {0, 0, -1};
+    light.ambient = {0, 0, 0, 1};
+    m_device->SetLight(0, light);
+    m_device->LightEnable(0, true);
+    Material material;
+    material.diffuse = {1.0f, 0.0f, 0.0f, 128.0f / 255.0f};
+    material.ambient = material.diffuse;
+    m_device->SetMaterial(material);
+
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF0000FFu, 1.0f, 0);
+    DrawTriangle(0xFFFFFFFFu);
+    // Alpha blends by the same factors: a x a + 1 x (1 - a) = 0.75.
+    EXPECT_TRUE(Near(Pixel(), {128, 0, 127, 191}, 3));
+
+    m_device->SetRenderState(RenderState::Ambient, 0xFFFFFFFFu);
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF0000FFu, 1.0f, 0);
+    DrawTriangle(0xFFFFFFFFu);
+    EXPECT_TRUE(Near(Pixel(), {128, 128, 255, 191}, 3)) << "white at half alpha over blue";
+}
+
 TEST_F(GlDevice, AlphaTestDiscardsAsTheComparisonSays)
 {
     struct Case {
