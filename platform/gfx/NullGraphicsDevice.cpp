@@ -30,7 +30,19 @@ protected:
     void Upload(std::uint32_t) override {}
 };
 
+bool g_creationFails = false;
+
 }  // namespace
+
+void SetNullDeviceCreationFails(bool fails)
+{
+    g_creationFails = fails;
+}
+
+bool NullDeviceCreationFails()
+{
+    return g_creationFails;
+}
 
 std::shared_ptr<VertexBuffer> NullGraphicsDevice::CreateVertexBuffer(std::uint32_t size)
 {

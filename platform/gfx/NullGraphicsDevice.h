@@ -59,4 +59,9 @@ private:
     std::vector<DrawCall> m_draws;
 };
 
+// For tests of the caller's no-device path: while set, CreateGraphicsDevice
+// on a null window fails as a system without OpenGL 3.3 core would.
+void SetNullDeviceCreationFails(bool fails);
+bool NullDeviceCreationFails();
+
 }  // namespace Platform

@@ -377,6 +377,28 @@ TEST_F(GlDevice, TextureFormatsReadTheirChannels)
     }
 }
 
+TEST_F(GlDevice, TextureRowZeroIsTheTopAtVZero)
+{
+    auto texture = m_device->CreateTexture(1, 2, 1, TextureFormat::A8R8G8B8);
+    ASSERT_NE(texture, nullptr);
+    LockedLevel level;
+    ASSERT_TRUE(texture->LockLevel(0, level));
+    const PackedColour rows[2] = {0xFFFF0000u, 0xFF00FF00u};  // red on top, then green
+    std::memcpy(level.bits, rows, sizeof rows);
+    texture->UnlockLevel(0);
+    m_device->SetTexture(0, texture);
+    // The screen quad as sprites have it: v grows downwards.
+    const Vertex quad[4] = {
+        {-1, 1, 0.5f, 0, 0, 1, 0xFFFFFFFFu, 0, 0},
+        {-1, -1, 0.5f, 0, 0, 1, 0xFFFFFFFFu, 0, 1},
+        {1, 1, 0.5f, 0, 0, 1, 0xFFFFFFFFu, 1, 0},
+        {1, -1, 0.5f, 0, 0, 1, 0xFFFFFFFFu, 1, 1},
+    };
+    ASSERT_TRUE(m_device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex)));
+    EXPECT_TRUE(Near(Pixel(kSize / 2, 8), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(kSize / 2, kSize - 8), {0, 255, 0, 255}));
+}
+
 TEST_F(GlDevice, BuffersDrawIndexedGeometry)
 {
     const PackedColour colour = 0xFF20C040u;

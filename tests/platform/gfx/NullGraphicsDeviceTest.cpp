@@ -229,11 +229,17 @@ TEST(NullGraphicsDevice, ResourcesKeepTheirContentsAndRefuseBadLocks)
     EXPECT_TRUE(watch.expired());
 }
 
-TEST(GraphicsDeviceFactory, NullWindowGetsTheNullDevice)
+TEST(GraphicsDeviceFactory, NullWindowGetsTheNullDeviceUnlessToldToFail)
 {
     NullWindow window{WindowDesc{}};
     auto device = CreateGraphicsDevice(window, PresentParameters{});
     EXPECT_NE(dynamic_cast<NullGraphicsDevice*>(device.get()), nullptr);
+
+    SetNullDeviceCreationFails(true);
+    std::string failure;
+    EXPECT_EQ(CreateGraphicsDevice(window, PresentParameters{}, &failure), nullptr);
+    EXPECT_FALSE(failure.empty());
+    SetNullDeviceCreationFails(false);
 }
 
 }  // namespace
