@@ -5,8 +5,12 @@
 namespace Platform {
 
 enum class EventType : std::uint8_t {
-    Quit,            // the program is to end (SIGINT, or posted after the window closed)
-    CloseRequested,  // the user asked to close the window
+    Quit,               // the program is to end (SIGINT, or posted after the window closed)
+    CloseRequested,     // the user asked to close the window
+    WindowResized,      // a = new client width, b = new client height, in pixels
+    WindowActivated,    // the window gained the keyboard focus
+    WindowDeactivated,  // the window lost the keyboard focus (also when minimised)
+    WindowExposed,      // part of the window needs drawing again
 };
 
 // One message of the event queue. The fields beyond the type carry the

@@ -1,6 +1,7 @@
 #include "platform/window/EventPump.h"
 
 #include "platform/window/Interrupt.h"
+#include "platform/window/SdlEventListeners.h"
 
 #include <SDL.h>
 
@@ -27,6 +28,7 @@ public:
         }
         SDL_Event sdl;
         while (SDL_PollEvent(&sdl)) {
+            NotifySdlEventListeners(sdl);
             if (Translate(sdl, event))
                 return true;
         }
@@ -48,12 +50,33 @@ private:
             event.type = EventType::Quit;
             return true;
         case SDL_WINDOWEVENT:
-            if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
-                event = Event{};
-                event.type = EventType::CloseRequested;
-                return true;
-            }
+            return TranslateWindowEvent(sdl.window, event);
+        default:
             return false;
+        }
+    }
+
+    static bool TranslateWindowEvent(const SDL_WindowEvent& window, Event& event)
+    {
+        event = Event{};
+        switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            event.type = EventType::CloseRequested;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            event.type = EventType::WindowResized;
+            event.a = window.data1;
+            event.b = window.data2;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            event.type = EventType::WindowActivated;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event.type = EventType::WindowDeactivated;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            event.type = EventType::WindowExposed;
+            return true;
         default:
             return false;
         }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/gfx/GraphicsDevice.h"
+
+#include <vector>
+
+namespace Platform {
+
+// The device of the null video backend: keeps the state cache, logs every
+// call in order and every draw, draws nothing, and can be told to lose
+// itself so that the caller's reset path runs.
+class NullGraphicsDevice final : public GraphicsDevice {
+public:
+    explicit NullGraphicsDevice(const PresentParameters& parameters) : GraphicsDevice(parameters) {}
+
+    DeviceStatus TestCooperativeLevel() override { return m_status; }
+
+    std::shared_ptr<VertexBuffer> CreateVertexBuffer(std::uint32_t size) override;
+    std::shared_ptr<IndexBuffer> CreateIndexBuffer(std::uint32_t size, IndexFormat format) override;
+    std::shared_ptr<Texture2D> CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                             TextureFormat format) override;
+    bool SupportsTextureFormat(TextureFormat format) const override { return format != TextureFormat::Unknown; }
+    bool ReadBackBuffer(std::vector<PackedColour>&, std::uint32_t&, std::uint32_t&) override { return false; }
+
+    // Loss: Present reports the device lost and the level says Lost until
+    // SimulateDeviceRestorable, after which it says NotReset until a Reset.
+    void SimulateDeviceLost() { m_status = DeviceStatus::Lost; }
+    void SimulateDeviceRestorable()
+    {
+        if (m_status == DeviceStatus::Lost)
+            m_status = DeviceStatus::NotReset;
+    }
+    // While set, resets fail (the device stays NotReset).
+    void SetResetFails(bool fails) { m_resetFails = fails; }
+    int GetResetCount() const { return m_resets; }
+    int GetPresentCount() const { return m_presents; }
+
+    const std::vector<DeviceCallRecord>& GetCallLog() const { return m_log; }
+    const std::vector<DrawCall>& GetDraws() const { return m_draws; }
+    void ClearLogs()
+    {
+        m_log.clear();
+        m_draws.clear();
+    }
+
+protected:
+    bool DoReset(const PresentParameters& parameters) override;
+    void DoClear(std::uint32_t, PackedColour, float, std::uint32_t) override {}
+    PresentResult DoPresent() override;
+    void DoDraw(const DrawCall& call) override;
+    void OnCall(const DeviceCallRecord& record) override { m_log.push_back(record); }
+
+private:
+    DeviceStatus m_status = DeviceStatus::Ok;
+    bool m_resetFails = false;
+    int m_resets = 0;
+    int m_presents = 0;
+    std::vector<DeviceCallRecord> m_log;
+    std::vector<DrawCall> m_draws;
+};
+
+// For tests of the caller's no-device path: while set, CreateGraphicsDevice
+// on a null window fails as a system without OpenGL 3.3 core would.
+void SetNullDeviceCreationFails(bool fails);
+bool NullDeviceCreationFails();
+
+}  // namespace Platform

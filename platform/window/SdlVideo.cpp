@@ -1,0 +1,19 @@
+#include "platform/window/SdlVideo.h"
+
+#include <SDL.h>
+
+namespace Platform {
+
+bool AcquireSdlVideo()
+{
+    // Our own handler turns Ctrl-C into the quit message (see Interrupt.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void ReleaseSdlVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace Platform
