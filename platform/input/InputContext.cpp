@@ -1,5 +1,7 @@
 #include "platform/input/InputContext.h"
 
+#include "platform/input/SdlInputFeeder.h"
+
 #include <memory>
 
 namespace Platform {
@@ -12,13 +14,17 @@ bool g_canOpen = true;
 
 InputContext* OpenInputContext()
 {
-    if (!g_context && g_canOpen)
+    if (!g_context && g_canOpen) {
         g_context = std::make_unique<InputContext>();
+        StartSdlInputFeed(*g_context);
+    }
     return g_context.get();
 }
 
 void CloseInputContext()
 {
+    if (g_context)
+        StopSdlInputFeed(*g_context);
     g_context.reset();
 }
 

@@ -11,7 +11,11 @@ enum class EventType : std::uint8_t {
     WindowActivated,    // the window gained the keyboard focus
     WindowDeactivated,  // the window lost the keyboard focus (also when minimised)
     WindowExposed,      // part of the window needs drawing again
+    TouchContact,       // a = contact id, b = TouchPhase, x and y in client pixels
 };
+
+// How a touch contact changed.
+enum TouchPhase : std::int32_t { kTouchDown = 0, kTouchUp = 1, kTouchMove = 2 };
 
 // One message of the event queue. The fields beyond the type carry the
 // event's values; their meaning depends on the type.

@@ -2,6 +2,7 @@
 
 #include "platform/window/Interrupt.h"
 #include "platform/window/SdlEventListeners.h"
+#include "platform/window/WindowInternal.h"
 
 #include <SDL.h>
 
@@ -51,9 +52,33 @@ private:
             return true;
         case SDL_WINDOWEVENT:
             return TranslateWindowEvent(sdl.window, event);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return TranslateFinger(sdl.tfinger, event);
         default:
             return false;
         }
+    }
+
+    // Finger positions come normalised to the window; contacts are wanted in
+    // client pixels.
+    static bool TranslateFinger(const SDL_TouchFingerEvent& finger, Event& event)
+    {
+        SDL_Window* window = SDL_GetWindowFromID(finger.windowID);
+        if (!window)
+            window = CurrentSdlWindow();
+        int width = 0;
+        int height = 0;
+        if (window)
+            SDL_GetWindowSize(window, &width, &height);
+        event = Event{};
+        event.type = EventType::TouchContact;
+        event.a = static_cast<std::int32_t>(finger.fingerId & 0x7FFFFFFF);
+        event.b = finger.type == SDL_FINGERDOWN ? kTouchDown : finger.type == SDL_FINGERUP ? kTouchUp : kTouchMove;
+        event.x = finger.x * static_cast<float>(width);
+        event.y = finger.y * static_cast<float>(height);
+        return true;
     }
 
     static bool TranslateWindowEvent(const SDL_WindowEvent& window, Event& event)
