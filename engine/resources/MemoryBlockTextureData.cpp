@@ -1,0 +1,18 @@
+#include "engine/resources/MemoryBlockTextureData.h"
+
+namespace Brimsel {
+
+MemoryBlockTextureData::MemoryBlockTextureData(const std::uint8_t* pixels, const TextureInfo& description,
+                                               std::size_t length)
+    : pixels_(pixels), length_(pixels != nullptr ? length : 0)
+{
+    info = description;
+}
+
+const std::uint8_t* MemoryBlockTextureData::GetLevel(std::uint32_t, std::uint32_t, std::size_t& length) const
+{
+    length = length_;
+    return pixels_;
+}
+
+} // namespace Brimsel
