@@ -93,68 +93,67 @@ std::vector<std::uint8_t> ExpandA8R3G3B2(const std::vector<std::uint8_t>& source
     return rgba;
 }
 
-class GlVertexBuffer final : public VertexBuffer {
+// One GL buffer object holding a copy of a buffer's bytes. Bound as an array
+// buffer for uploads, so that no vertex array's element binding changes.
+class GlBufferObject {
 public:
-    GlVertexBuffer(std::uint32_t size, ContextToken context) : VertexBuffer(size), m_context(std::move(context))
+    GlBufferObject(std::uint32_t size, const std::uint8_t* data, ContextToken context)
+        : m_context(std::move(context))
     {
         glGenBuffers(1, &m_name);
         glBindBuffer(GL_ARRAY_BUFFER, m_name);
-        glBufferData(GL_ARRAY_BUFFER, size, Data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, size, data, GL_STATIC_DRAW);
     }
-    ~GlVertexBuffer() override
+    ~GlBufferObject()
     {
         if (m_context->alive)
             glDeleteBuffers(1, &m_name);
     }
-    GlVertexBuffer(const GlVertexBuffer&) = delete;
-    GlVertexBuffer& operator=(const GlVertexBuffer&) = delete;
-    GLuint Name() const { return m_name; }
+    GlBufferObject(const GlBufferObject&) = delete;
+    GlBufferObject& operator=(const GlBufferObject&) = delete;
 
-protected:
-    void Upload(std::uint32_t offset, std::uint32_t size) override
+    void Upload(std::uint32_t offset, std::uint32_t size, const std::uint8_t* data)
     {
         if (!m_context->alive)
             return;
         glBindBuffer(GL_ARRAY_BUFFER, m_name);
-        glBufferSubData(GL_ARRAY_BUFFER, offset, size, Data() + offset);
+        glBufferSubData(GL_ARRAY_BUFFER, offset, size, data + offset);
     }
+    GLuint Name() const { return m_name; }
 
 private:
     ContextToken m_context;
     GLuint m_name = 0;
 };
 
+class GlVertexBuffer final : public VertexBuffer {
+public:
+    GlVertexBuffer(std::uint32_t size, ContextToken context)
+        : VertexBuffer(size), m_buffer(size, Data(), std::move(context))
+    {
+    }
+    GLuint Name() const { return m_buffer.Name(); }
+
+protected:
+    void Upload(std::uint32_t offset, std::uint32_t size) override { m_buffer.Upload(offset, size, Data()); }
+
+private:
+    GlBufferObject m_buffer;
+};
+
 class GlIndexBuffer final : public IndexBuffer {
 public:
     GlIndexBuffer(std::uint32_t size, IndexFormat format, ContextToken context)
-        : IndexBuffer(size, format), m_context(std::move(context))
+        : IndexBuffer(size, format), m_buffer(size, Data(), std::move(context))
     {
-        // Bound as an array buffer here, so that no vertex array's element binding changes.
-        glGenBuffers(1, &m_name);
-        glBindBuffer(GL_ARRAY_BUFFER, m_name);
-        glBufferData(GL_ARRAY_BUFFER, size, Data(), GL_STATIC_DRAW);
     }
-    ~GlIndexBuffer() override
-    {
-        if (m_context->alive)
-            glDeleteBuffers(1, &m_name);
-    }
-    GlIndexBuffer(const GlIndexBuffer&) = delete;
-    GlIndexBuffer& operator=(const GlIndexBuffer&) = delete;
-    GLuint Name() const { return m_name; }
+    GLuint Name() const { return m_buffer.Name(); }
 
 protected:
-    void Upload(std::uint32_t offset, std::uint32_t size) override
-    {
-        if (!m_context->alive)
-            return;
-        glBindBuffer(GL_ARRAY_BUFFER, m_name);
-        glBufferSubData(GL_ARRAY_BUFFER, offset, size, Data() + offset);
-    }
+    void Upload(std::uint32_t offset, std::uint32_t size) override { m_buffer.Upload(offset, size, Data()); }
 
 private:
-    ContextToken m_context;
-    GLuint m_name = 0;
+    GlBufferObject m_buffer;
 };
 
 class GlTexture final : public Texture2D {
