@@ -16,7 +16,7 @@ bool RangeOf(std::uint32_t total, std::uint32_t offset, std::uint32_t& size)
 
 }  // namespace
 
-void* VertexBuffer::Lock(std::uint32_t offset, std::uint32_t size)
+void* LockableBuffer::Lock(std::uint32_t offset, std::uint32_t size)
 {
     if (m_locked || !RangeOf(GetSize(), offset, size))
         return nullptr;
@@ -26,26 +26,7 @@ void* VertexBuffer::Lock(std::uint32_t offset, std::uint32_t size)
     return m_data.data() + offset;
 }
 
-void VertexBuffer::Unlock()
-{
-    if (!m_locked)
-        return;
-    m_locked = false;
-    if (m_lockSize != 0)
-        Upload(m_lockOffset, m_lockSize);
-}
-
-void* IndexBuffer::Lock(std::uint32_t offset, std::uint32_t size)
-{
-    if (m_locked || !RangeOf(GetSize(), offset, size))
-        return nullptr;
-    m_locked = true;
-    m_lockOffset = offset;
-    m_lockSize = size;
-    return m_data.data() + offset;
-}
-
-void IndexBuffer::Unlock()
+void LockableBuffer::Unlock()
 {
     if (!m_locked)
         return;

@@ -14,19 +14,21 @@ namespace Platform {
 // survive a device reset. The device holds a reference to every resource that
 // is bound, so releasing one that is still bound is safe.
 
-class VertexBuffer {
+// The CPU copy and lock bookkeeping shared by vertex and index buffers.
+class LockableBuffer {
 public:
-    virtual ~VertexBuffer() = default;
+    virtual ~LockableBuffer() = default;
     std::uint32_t GetSize() const { return static_cast<std::uint32_t>(m_data.size()); }
     const std::uint8_t* Data() const { return m_data.data(); }
 
-    // Size 0 locks to the end. Null when the range lies outside the buffer.
+    // Size 0 locks to the end. Null when the range lies outside the buffer
+    // or the buffer is locked already.
     void* Lock(std::uint32_t offset, std::uint32_t size);
     void Unlock();
     bool IsLocked() const { return m_locked; }
 
 protected:
-    explicit VertexBuffer(std::uint32_t size) : m_data(size) {}
+    explicit LockableBuffer(std::uint32_t size) : m_data(size) {}
     virtual void Upload(std::uint32_t offset, std::uint32_t size) = 0;
 
 private:
@@ -36,29 +38,23 @@ private:
     bool m_locked = false;
 };
 
+class VertexBuffer : public LockableBuffer {
+protected:
+    explicit VertexBuffer(std::uint32_t size) : LockableBuffer(size) {}
+};
+
 enum class IndexFormat : std::uint8_t { Index16, Index32 };
 
-class IndexBuffer {
+class IndexBuffer : public LockableBuffer {
 public:
-    virtual ~IndexBuffer() = default;
-    std::uint32_t GetSize() const { return static_cast<std::uint32_t>(m_data.size()); }
     IndexFormat GetFormat() const { return m_format; }
     std::uint32_t GetIndexSize() const { return m_format == IndexFormat::Index16 ? 2 : 4; }
-    const std::uint8_t* Data() const { return m_data.data(); }
-
-    void* Lock(std::uint32_t offset, std::uint32_t size);
-    void Unlock();
 
 protected:
-    IndexBuffer(std::uint32_t size, IndexFormat format) : m_data(size), m_format(format) {}
-    virtual void Upload(std::uint32_t offset, std::uint32_t size) = 0;
+    IndexBuffer(std::uint32_t size, IndexFormat format) : LockableBuffer(size), m_format(format) {}
 
 private:
-    std::vector<std::uint8_t> m_data;
     IndexFormat m_format;
-    std::uint32_t m_lockOffset = 0;
-    std::uint32_t m_lockSize = 0;
-    bool m_locked = false;
 };
 
 // Element types and usages of a vertex declaration.
