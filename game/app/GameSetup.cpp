@@ -5,6 +5,7 @@
 #include "engine/files/FileSystem_Zip.h"
 #include "engine/files/Folders.h"
 #include "engine/files/ScrambleTable.h"
+#include "engine/sound/SoundManagerPC.h"
 #include "game/app/Game.h"
 #include "game/app/GameGlobals.h"
 
@@ -69,5 +70,6 @@ void SetUpGame()
 
 void TearDownGame()
 {
+    Brimsel::SoundManagerPC::GetInstance().Shutdown();
     g_systemManager.Shutdown();
 }

@@ -1,8 +1,9 @@
 // zestrel-assets: builds the stand-in data pack.
-//   zestrel-assets build <data folder> <install folder>
+//   zestrel-assets build <data folder> <install folder>   (the pack and the sound banks)
 //   zestrel-assets scramble <input> <output>    (also: unscramble)
 #include "engine/files/ArchivePassword.h"
 #include "tools/zestrel-assets/PackBuilder.h"
+#include "tools/zestrel-assets/SoundBuilder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     std::string error;
     bool ok = false;
     if (command == "build")
-        ok = BuildPack(argv[2], argv[3], Brimsel::ArchivePassword(), error);
+        ok = BuildPack(argv[2], argv[3], Brimsel::ArchivePassword(), error) && BuildSoundBanks(argv[3], error);
     else if (command == "scramble" || command == "unscramble")
         ok = ScrambleFile(argv[2], argv[3], error);
     else

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
+#include "engine/sound/SoundManagerPC.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/BankWriter.h"
+#include "platform/system/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// An install folder of small banks written by our own writer, made the
+// current directory with a directory file system mounted on it. The sound
+// manager is shut down around each test, so each starts from scratch.
+namespace SoundTestBanks {
+
+inline const std::string kFolder = "Sound/Win32Project/Win/";
+
+inline std::vector<float> Tone(double seconds, double hertz)
+{
+    constexpr std::uint32_t kRate = 8000;
+    std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.25f * static_cast<float>(std::sin(2.0 * M_PI * hertz * static_cast<double>(i) / kRate));
+    return samples;
+}
+
+inline std::vector<std::uint8_t> Settings()
+{
+    Platform::GlobalSettingsData settings;
+    settings.categories = {{"Music", 1.0f}, {"Default", 1.0f}};
+    settings.variables = {{"Volume", 1.0f, 0.0f, 4.0f}};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(Platform::WriteGlobalSettings(settings, bytes, error)) << error;
+    return bytes;
+}
+
+inline std::vector<std::uint8_t> EffectsBank()
+{
+    // 0: a 0.5 s effect, 1: a 2 s effect
+    Platform::WaveBankData bank{"Zestrel", false,
+                                {Platform::MakePcmWave(Tone(0.5, 440.0), 8000),
+                                 Platform::MakePcmWave(Tone(2.0, 660.0), 8000)}};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(Platform::WriteWaveBank(bank, bytes, error)) << error;
+    return bytes;
+}
+
+inline std::vector<std::uint8_t> StreamBank()
+{
+    Platform::WaveBankData bank{"ZestrelStream", true,
+                                {Platform::MakePcmWave(Tone(1.0, 220.0), 8000),
+                                 Platform::MakePcmWave(Tone(1.0, 330.0), 8000)}};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(Platform::WriteWaveBank(bank, bytes, error)) << error;
+    return bytes;
+}
+
+inline std::vector<std::uint8_t> Cues()
+{
+    Platform::SoundBankData bank{"Zestrel",
+                                 {"Zestrel", "ZestrelStream"},
+                                 {{"Clean-Slice-1", "Default", 1.0f, false, {{0, 0}}},
+                                  {"Bomb-Fuse", "Default", 1.0f, true, {{0, 0}}},
+                                  {"Long-effect", "Default", 1.0f, false, {{0, 1}}},
+                                  {"Music-menu", "Music", 1.0f, true, {{1, 0}}},
+                                  {"background", "Music", 1.0f, true, {{1, 1}}},
+                                  {"Memory-music", "Music", 1.0f, true, {{0, 1}}}}};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(Platform::WriteSoundBank(bank, bytes, error)) << error;
+    return bytes;
+}
+
+enum BankFile : unsigned { kXgs = 1, kXwb = 2, kStream = 4, kXsb = 8, kAllBanks = 15 };
+
+class InstallFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The null backend, whatever the runner passed on.
+        ::setenv("ZESTREL_AUDIO", "null", 1);
+        Brimsel::SoundManagerPC::GetInstance().Shutdown();
+        std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-sound-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder);
+        FileSystemList::UnmountAll();
+        auto* disk = new Brimsel::FileSystem_Direct;
+        disk->SetRoot(nullptr, true);
+        FileSystemList::Mount(disk, 0, 0);
+    }
+
+    void TearDown() override
+    {
+        Brimsel::SoundManagerPC::GetInstance().Shutdown();
+        FileSystemList::UnmountAll();
+        std::filesystem::current_path(m_previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(kFolder + name).parent_path());
+        std::string error;
+        ASSERT_TRUE(Platform::SaveBankFile(kFolder + name, bytes, error)) << error;
+    }
+
+    void WriteBanks(unsigned files = kAllBanks)
+    {
+        if (files & kXgs)
+            Write("Zestrel.xgs", Settings());
+        if (files & kXwb)
+            Write("Zestrel.xwb", EffectsBank());
+        if (files & kStream)
+            Write("Zestrelstream.xwb", StreamBank());
+        if (files & kXsb)
+            Write("Zestrel.xsb", Cues());
+    }
+
+    static Brimsel::SoundManagerPC& Manager() { return Brimsel::SoundManagerPC::GetInstance(); }
+
+    // Frames of the game: the manager's update, then the clock moves on.
+    void Frames(int count, double seconds = 1.0 / 60.0)
+    {
+        for (int i = 0; i < count; ++i) {
+            Manager().Update(static_cast<float>(seconds));
+            clock->Advance(seconds);
+        }
+    }
+
+    static float CueVolume(const Brimsel::BrimselSoundPC* channel)
+    {
+        const Platform::Cue& cue = *channel->cue;
+        return cue.GetVariable(cue.GetVariableIndex("Volume"));
+    }
+
+    static std::uint32_t State(const Brimsel::BrimselSoundPC* channel)
+    {
+        return channel != nullptr && channel->cue ? channel->cue->GetState() : 0;
+    }
+
+    Platform::ScopedManualClock clock;
+    std::string m_folder;
+    std::filesystem::path m_previous;
+};
+
+}  // namespace SoundTestBanks
