@@ -46,6 +46,12 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
     const std::size_t waveCounts[] = {9, 9, 7, 6};
     const std::size_t overrideCounts[] = {1, 1, 2, 0};
     for (int mode = 0; mode < WaveManager::kModeCount; ++mode) {
+        // ZEN throws no bombs, and ARCADE would only draw a banana again.
+        auto checkType = [mode](const std::string& type) {
+            EXPECT_TRUE(IsKnownType(type)) << type;
+            EXPECT_FALSE(mode == ZEN && type == "bomb");
+            EXPECT_FALSE(mode == ARCADE && type == "banana");
+        };
         const auto& waves = manager.waves[mode];
         ASSERT_EQ(waves.size(), waveCounts[mode]) << WaveManager::kWaveFiles[mode];
         EXPECT_EQ(manager.overrides[mode].size(), overrideCounts[mode]) << WaveManager::kWaveFiles[mode];
@@ -53,17 +59,15 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
         for (const auto& wave : waves) {
             EXPECT_FALSE(wave->spawns.empty()) << "wave " << wave->index << " of mode " << mode;
             for (const Spawn& spawn : wave->spawns) {
-                for (const std::string& type : spawn.types) {
-                    EXPECT_TRUE(IsKnownType(type)) << type;
-                    EXPECT_FALSE(mode == ZEN && type == "bomb") << "ZEN throws no bombs";
-                }
+                for (const std::string& type : spawn.types)
+                    checkType(type);
             }
             for (const std::string& type : wave->chooseFrom)
-                EXPECT_TRUE(IsKnownType(type)) << type;
+                checkType(type);
         }
         for (const OverideProbability& o : manager.overrides[mode]) {
             for (const std::string& type : o.types)
-                EXPECT_TRUE(IsKnownType(type)) << type;
+                checkType(type);
         }
     }
 
