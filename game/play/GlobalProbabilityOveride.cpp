@@ -1,0 +1,34 @@
+#include "game/play/GlobalProbabilityOveride.h"
+
+#include "engine/core/NameHash.h"
+#include "game/play/GameDataParsing.h"
+#include "game/play/XmlAttributeReaders.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <limits>
+
+void GlobalProbabilityOveride::Parse(const TiXmlElement& element, GlobalProbabilityOveride& record)
+{
+    const char* name = AttributeText(element, "name");
+    record.name = name != nullptr ? name : "";
+    record.nameHash = HashNameLower(record.name.c_str());
+    record.modeMask = ParseGameModeMask(AttributeText(element, "mode"));
+    ReadIntAttribute(element, "minWait", record.minWait);
+    ReadIntAttribute(element, "maxWait", record.maxWait);
+
+    for (const TiXmlElement* fruit = element.FirstChildElement("fruit"); fruit != nullptr;
+         fruit = fruit->NextSiblingElement("fruit")) {
+        FruitChance entry;
+        const char* type = AttributeText(*fruit, "type");
+        entry.type = type != nullptr ? type : "";
+        ReadIntAttribute(*fruit, "chance", entry.chance);
+        // Held to 32 bits so that hostile chances cannot overflow the sum.
+        const std::int64_t sum = static_cast<std::int64_t>(record.total) + entry.chance;
+        record.total = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        entry.cumulative = record.total;
+        record.entries.push_back(std::move(entry));
+    }
+}

@@ -1,0 +1,132 @@
+#include "game/app/GameGlobals.h"
+#include "game/play/ParticleDefinitions.h"
+#include "game/play/WaveManager.h"
+
+#include "engine/core/NameHash.h"
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
+#include "engine/files/ScrambleTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+// The pack's sources in clear, mounted as the archive would show them.
+class ShippedGameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FileSystemList::UnmountAll();
+        SetXmlScrambling(false);
+        auto* fs = new Brimsel::FileSystem_Direct;
+        fs->SetRoot(ZESTREL_DATA_DIR "/fruit", true);
+        FileSystemList::Mount(fs, 0, 0);
+    }
+    void TearDown() override { FileSystemList::UnmountAll(); }
+};
+
+// Every type a shipped spawn, choice or override names is a fruit of the
+// stand-in list or a word the throw code knows.
+bool IsKnownType(const std::string& name)
+{
+    static const std::set<std::string> known = {"watermelon", "apple_red",  "banana", "pineapple",
+                                                "plum",       "strawberry", "mango",  "passionfruit",
+                                                "bomb",       "random",     "1fruit"};
+    return known.count(name) != 0;
+}
+
+TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
+{
+    WaveManager manager;
+    manager.Load();
+
+    const std::size_t waveCounts[] = {9, 9, 7, 6};
+    const std::size_t overrideCounts[] = {1, 1, 2, 0};
+    for (int mode = 0; mode < WaveManager::kModeCount; ++mode) {
+        // ZEN throws no bombs, and ARCADE would only draw a banana again.
+        auto checkType = [mode](const std::string& type) {
+            EXPECT_TRUE(IsKnownType(type)) << type;
+            EXPECT_FALSE(mode == ZEN && type == "bomb");
+            EXPECT_FALSE(mode == ARCADE && type == "banana");
+        };
+        const auto& waves = manager.waves[mode];
+        ASSERT_EQ(waves.size(), waveCounts[mode]) << WaveManager::kWaveFiles[mode];
+        EXPECT_EQ(manager.overrides[mode].size(), overrideCounts[mode]) << WaveManager::kWaveFiles[mode];
+        EXPECT_EQ(waves.back()->until, WaveInfo::kUntilForever);
+        for (const auto& wave : waves) {
+            EXPECT_FALSE(wave->spawns.empty()) << "wave " << wave->index << " of mode " << mode;
+            for (const Spawn& spawn : wave->spawns) {
+                for (const std::string& type : spawn.types)
+                    checkType(type);
+            }
+            for (const std::string& type : wave->chooseFrom)
+                checkType(type);
+        }
+        for (const OverideProbability& o : manager.overrides[mode]) {
+            for (const std::string& type : o.types)
+                checkType(type);
+        }
+    }
+
+    const WaveInfo& opening = *manager.waves[CLASSIC][0];
+    EXPECT_EQ(opening.waveNo, 0);
+    EXPECT_EQ(opening.until, 2);
+    EXPECT_EQ(opening.chooseFromCount, 4);
+    EXPECT_FLOAT_EQ(opening.delay, 0.0f);  // it waits after itself instead
+    EXPECT_FLOAT_EQ(manager.globalDtMax[CLASSIC], 1.3f);
+    EXPECT_EQ(manager.waves[ARCADE][0]->waveNo, -1);
+    EXPECT_FLOAT_EQ(manager.defaults[ARCADE].speedLoss, 2.5f);
+    EXPECT_EQ(manager.overrides[ARCADE][0].allowances.size(), 3u);
+    EXPECT_EQ(manager.coinChances[CASINO].count, 3);
+    ASSERT_NE(manager.waves[CASINO].back()->coinChances, nullptr);
+
+    ASSERT_EQ(manager.globalProbabilities.size(), 2u);
+    EXPECT_EQ(manager.globalProbabilities[0]->modeMask, (1 << CLASSIC) | (1 << CASINO));
+    EXPECT_EQ(manager.globalProbabilities[0]->total, 100);
+    EXPECT_EQ(manager.globalProbabilities[1]->modeMask, 1 << ZEN);
+    for (const auto& g : manager.globalProbabilities) {
+        for (const FruitChance& entry : g->entries)
+            EXPECT_TRUE(IsKnownType(entry.type)) << entry.type;
+    }
+}
+
+TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
+{
+    ParticleDefinitions definitions;
+    definitions.Load();
+    EXPECT_EQ(definitions.templates.size(), 28u);
+    EXPECT_EQ(definitions.emitters.size(), 25u);
+
+    const char* effects[] = {"bomb_smoke",    "purple_bomb_smoke", "bomb_blast", "coin_fly",      "coin_collect",
+                             "crit_hit",      "crit_hit_stars",    "fruit_flight", "scorex2_trail"};
+    for (const char* name : effects)
+        EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
+    const char* fruit[] = {"watermelon", "apple_red", "banana", "pineapple",
+                           "plum",       "strawberry", "mango", "passionfruit"};
+    for (const char* name : fruit) {
+        EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
+        EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower((std::string(name) + "_sliced").c_str()))) << name;
+    }
+
+    // Every set found its template, so none was dropped.
+    const EmitterTemplate* crit = definitions.FindEmitter(HashNameLower("crit_hit"));
+    ASSERT_NE(crit, nullptr);
+    EXPECT_EQ(crit->sets.size(), 3u);
+    const EmitterTemplate* smoke = definitions.FindEmitter(HashNameLower("bomb_smoke"));
+    ASSERT_NE(smoke, nullptr);
+    ASSERT_EQ(smoke->sets.size(), 2u);
+    EXPECT_FLOAT_EQ(smoke->life, 0.0f);
+    EXPECT_FLOAT_EQ(smoke->sets[0].perSec, 40.0f);
+    const ParticleTemplate& spark = definitions.templates[smoke->sets[0].templateIndex];
+    EXPECT_EQ(spark.nameHash, HashNameLower("fuse_spark"));
+    EXPECT_EQ(spark.colourStartMax, (ParticleColour{255, 255, 164, 255}));
+    EXPECT_EQ(spark.dstBlend, kBlendOne);
+    EXPECT_EQ(spark.textureFile, "particles/spark.tex");
+    for (const ParticleTemplate& t : definitions.templates)
+        EXPECT_GT(t.life, 0.0f);
+}
+
+}  // namespace
