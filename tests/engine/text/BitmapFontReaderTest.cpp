@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using Brimsel::BitmapFont;
@@ -151,7 +153,9 @@ TEST(BitmapFontReader, PageNameEndsAtItsFirstFullStop)
 
 TEST(BitmapFontReader, LoadReadsThroughTheFileSystemsAndUnloadEmpties)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zestrel_bitmap_font_test";
+    // One folder per process: other builds may run this test at the same time.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zestrel_bitmap_font_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "fonts");
     std::ofstream(folder / "fonts" / "test.fnt", std::ios::binary) << ValidFont();
     auto* files = new Brimsel::FileSystem_Direct;
