@@ -65,14 +65,14 @@ TEST_F(DisplayGl, EachFrameClearsTheWholeWindowToTheClearColour)
     }
 }
 
-TEST_F(DisplayGl, AWindowResizedByItsOwnerKeepsTheAspect)
+TEST_F(DisplayGl, AWindowDraggedToANewWidthKeepsTheAspect)
 {
     Platform::EventPump& pump = Platform::GetEventPump();
     Platform::Event event;
     while (pump.Poll(event))
         Platform::DispatchEvent(event);
 
-    // As a drag of the right edge would: the height follows the width.
+    // Only the width changes, as when the right edge is dragged: the height follows.
     m_display->GetWindow()->SetClientSize(128, 48);
     for (int round = 0; round < 4; ++round) {
         while (pump.Poll(event))

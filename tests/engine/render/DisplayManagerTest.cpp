@@ -164,6 +164,10 @@ TEST_F(DisplayTest, CreationMakesACentredWindowAndAClearedDevice)
     EXPECT_EQ(Device().GetPresentParameters(), parameters);
     const std::vector<DeviceCallRecord> cleared = {{DeviceCallKind::Clear, 0, 7, 0x00000000u}};
     EXPECT_EQ(Device().GetCallLog(), cleared);
+
+    // A window that needs drawing again shows the last frame at once.
+    Platform::DispatchEvent(MakeEvent(Platform::EventType::WindowExposed));
+    EXPECT_EQ(Device().GetPresentCount(), 1);
 }
 
 TEST_F(DisplayTest, FullScreenCreationAsksForSixtyHertzAtTheScreenSize)
@@ -462,7 +466,7 @@ TEST_F(DisplayTest, ScreenRectChangesWaitForTheWindowThenMoveAndResizeIt)
     EXPECT_FALSE(display.IsDeviceReady());
 }
 
-TEST_F(DisplayTest, FocusChangesSuspendTheGameAndResetInput)
+TEST_F(DisplayTest, LosingTheFocusSuspendsTheGameAndRegainingItDoesNotResumeIt)
 {
     Create();
     CountingGame game;
