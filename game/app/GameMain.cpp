@@ -11,6 +11,8 @@ int GameMain()
     game->Init(0, nullptr);
 
     Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+    // The window tells the game when it loses the focus.
+    display.SetGame(game);
     float dt = 0.0f;
     while (g_systemManager.Pump(&dt)) {
         game->Update(dt);
@@ -21,6 +23,7 @@ int GameMain()
     }
 
     game->Shutdown();
+    display.SetGame(nullptr);
     DestroyGame();
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "engine/files/FileSystem_Zip.h"
 #include "engine/files/Folders.h"
 #include "engine/files/ScrambleTable.h"
+#include "engine/input/InputManager.h"
+#include "engine/render/DisplayManager.h"
 #include "engine/sound/SoundManagerPC.h"
 #include "game/app/Game.h"
 #include "game/app/GameGlobals.h"
@@ -66,10 +68,34 @@ void SetUpGame()
     auto* unnamed = new Brimsel::FileSystem_Direct;
     unnamed->SetRoot(nullptr, false);
     FileSystemList::Mount(unnamed, 0, 0);
+
+    // Display settings are not stored yet, so their defaults stand: 4:3, a
+    // 1024 x 768 window.
+    const std::uint16_t width = 1024;
+    const std::uint16_t height = 768;
+    const bool fullScreen = false;
+    const bool wideScreen = false;
+
+    Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+    if (wideScreen)
+        display.SetAspectRatio(16, 10);
+    else
+        display.SetAspectRatio(4, 3);
+    display.SetScreenRect(0, height, 0, width);
+    display.ShowCursor(true);
+
+    display.CreateWindowAndDevice(nullptr, "Zestrel", fullScreen, 101);
+    display.SetClearColour(Colour{0xFF000000u});
+    display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});
+
+    Brimsel::InputManager::GetInstance().CreateDevices();
 }
 
 void TearDownGame()
 {
+    FileSystemList::UnmountAll();
+    Brimsel::InputManager::GetInstance().Shutdown();
+    Brimsel::DisplayManagerPC::Instance().Shutdown();
     Brimsel::SoundManagerPC::GetInstance().Shutdown();
     g_systemManager.Shutdown();
 }

@@ -3,7 +3,12 @@
 set -u
 binary=$1
 for video in null gl; do
-  ZESTREL_VIDEO=$video SDL_VIDEODRIVER=offscreen "$binary" &
+  # With the GL backend the video driver stack leaves allocations behind at
+  # shutdown (see tests/platform/window/DriverLeaks.cpp); the leak check stays
+  # on for the null run.
+  leaks=1
+  [ "$video" = gl ] && leaks=0
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=$leaks" ZESTREL_VIDEO=$video SDL_VIDEODRIVER=offscreen "$binary" &
   pid=$!
   sleep 1
   if ! kill -0 "$pid" 2>/dev/null; then
