@@ -2,6 +2,7 @@
 
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -82,6 +83,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         else if (!WriteBytes(fs::path(installFolder) / name, bytes, error))
             return false;
     }
+    AddStandInTextures(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }
