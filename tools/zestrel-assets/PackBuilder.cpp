@@ -3,6 +3,7 @@
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/FontBuilder.h"
+#include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -84,6 +85,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
             return false;
     }
     if (!AddBitmapFonts(archive, error)) return false;
+    AddStandInTextures(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }

@@ -1,0 +1,7 @@
+#include "engine/resources/Texture.h"
+
+namespace Brimsel {
+
+Texture::~Texture() = default;
+
+} // namespace Brimsel

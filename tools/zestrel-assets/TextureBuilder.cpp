@@ -1,0 +1,102 @@
+#include "tools/zestrel-assets/TextureBuilder.h"
+
+#include "engine/resources/EngineTextureFormats.h"
+#include "engine/resources/PixelFormat.h"
+#include "engine/resources/PixelPacking.h"
+#include "engine/resources/ProceduralImage.h"
+#include "engine/resources/TextureFileWriter.h"
+#include "tools/zestrel-assets/ArchiveWriter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Brimsel::ProceduralImage;
+
+constexpr std::uint8_t kTex2A8R8G8B8 = 8;
+
+std::uint8_t Log2(std::uint32_t size)
+{
+    std::uint8_t log2 = 0;
+    while ((1u << log2) < size)
+        ++log2;
+    return log2;
+}
+
+// Tex2, one level: the image on a power-of-two canvas of transparent pixels,
+// its own size kept as the image size.
+std::vector<std::uint8_t> Tex2Of(const ProceduralImage& image)
+{
+    const std::uint8_t log2Width = Log2(image.width);
+    const std::uint8_t log2Height = Log2(image.height);
+    const std::uint32_t canvasWidth = 1u << log2Width;
+    const std::uint32_t canvasHeight = 1u << log2Height;
+    std::vector<std::uint32_t> canvas(std::size_t{canvasWidth} * canvasHeight, 0);
+    for (std::uint32_t y = 0; y < image.height; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x)
+            canvas[std::size_t{y} * canvasWidth + x] = image.At(x, y);
+    const std::vector<std::uint8_t> pixels =
+        Brimsel::PackPixels(PixelFormatOf(TextureFormat::A8R8G8B8), canvas);
+    const Brimsel::TextureFileFormat::Tex2Header header{
+        Brimsel::TextureFileFormat::Tex2::kClassUncompressed | kTex2A8R8G8B8,
+        log2Width,
+        log2Height,
+        1,
+        static_cast<std::uint16_t>(image.width),
+        static_cast<std::uint16_t>(image.height)};
+    return Brimsel::TextureFileFormat::WriteTex2File(header, pixels);
+}
+
+// A round button with a left-pointing arrow, edges softened over a pixel.
+ProceduralImage BackIcon()
+{
+    constexpr std::uint32_t kSide = 64;
+    ProceduralImage image{kSide, kSide, std::vector<std::uint32_t>(kSide * kSide, 0)};
+    const float centre = kSide / 2.0f;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - centre;
+            const float dy = static_cast<float>(y) + 0.5f - centre;
+            const float coverage = std::fmin(1.0f, std::fmax(0.0f, 30.0f - std::sqrt(dx * dx + dy * dy)));
+            if (coverage <= 0.0f)
+                continue;
+            // The arrow: a head whose tip points left, and a shaft.
+            const bool head = dx >= -16.0f && dx <= 0.0f && std::fabs(dy) <= (dx + 16.0f) * 0.9f;
+            const bool shaft = dx > 0.0f && dx <= 14.0f && std::fabs(dy) <= 5.0f;
+            const std::uint32_t rgb = head || shaft ? 0xFFFFFFu : 0x2A6E1Eu;
+            const auto alpha = static_cast<std::uint32_t>(std::lround(coverage * 255.0f));
+            image.pixels[std::size_t{y} * kSide + x] = (alpha << 24) | rgb;
+        }
+    }
+    return image;
+}
+
+// The maker logo: a warm band with a darker checkered frieze across it.
+ProceduralImage Logo()
+{
+    ProceduralImage image = Brimsel::MakeGradient(200, 100, 0xFFFFB020u, 0xFFFF6010u, 0xFFE04010u, 0xFFA01808u);
+    const ProceduralImage frieze = Brimsel::MakeCheckerboard(200, 100, 10, 0xFF401008u, 0x00000000u);
+    for (std::uint32_t y = 40; y < 60; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x)
+            if ((frieze.At(x, y) >> 24) != 0)
+                image.pixels[std::size_t{y} * image.width + x] = frieze.At(x, y);
+    return image;
+}
+
+// The play-field background: dark wood shading from top to bottom.
+ProceduralImage Background()
+{
+    return Brimsel::MakeGradient(256, 256, 0xFF6B4423u, 0xFF5A381Cu, 0xFF3B2412u, 0xFF2E1C0Eu);
+}
+
+} // namespace
+
+void AddStandInTextures(ArchiveWriter& archive)
+{
+    archive.AddFile("fruit/textures/back_icon.tex", Tex2Of(BackIcon()));
+    archive.AddFile("fruit/textures/TL_logo.tex", Tex2Of(Logo()));
+    archive.AddFile("fruit/textures/gb_game.tex", Tex2Of(Background()));
+}
