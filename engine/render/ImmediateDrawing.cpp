@@ -1,6 +1,7 @@
 #include "engine/render/ImmediateDrawing.h"
 
 #include "engine/render/DeviceAccess.h"
+#include "engine/render/DisplayManager.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/resources/Texture.h"
 #include "platform/gfx/GraphicsDevice.h"
@@ -120,12 +121,14 @@ Platform::Light QuadLight()
 
 // The display manager's sampler answers for the settings the game runs with:
 // clamped, linear filtering.
+// The display manager's sampler settings, already in device numbering.
 void SetQuadSampler(GraphicsDevice& device)
 {
-    device.SetSamplerState(0, SamplerState::AddressU, StateValue(Platform::TextureAddress::Clamp));
-    device.SetSamplerState(0, SamplerState::AddressV, StateValue(Platform::TextureAddress::Clamp));
-    device.SetSamplerState(0, SamplerState::MagFilter, StateValue(Platform::TextureFilter::Linear));
-    device.SetSamplerState(0, SamplerState::MinFilter, StateValue(Platform::TextureFilter::Linear));
+    const Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+    device.SetSamplerState(0, SamplerState::AddressU, display.GetAddressU());
+    device.SetSamplerState(0, SamplerState::AddressV, display.GetAddressV());
+    device.SetSamplerState(0, SamplerState::MagFilter, display.GetMagFilter());
+    device.SetSamplerState(0, SamplerState::MinFilter, display.GetMinFilter());
 }
 
 void SetMipFilter(GraphicsDevice& device, Platform::TextureFilter filter)
