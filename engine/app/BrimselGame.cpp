@@ -1,5 +1,7 @@
 #include "engine/app/BrimselGame.h"
 
+#include "engine/resources/Texture.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,23 @@ std::int32_t Tenfold(std::int32_t value)
 }
 
 }  // namespace
+
+BrimselGame::~BrimselGame() = default;
+
+void BrimselGame::SetLogoTexture(const SmartPtr<Texture>& texture)
+{
+    m_logoTexture = texture;
+}
+
+SmartPtr<Texture> BrimselGame::GetLogoTexture() const
+{
+    return m_logoTexture;
+}
+
+void BrimselGame::ReleaseLogoTexture()
+{
+    m_logoTexture = SmartPtr<Texture>();
+}
 
 BrimselGame::BrimselGame()
 {

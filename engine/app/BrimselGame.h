@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/core/SmartPtr.h"
+
 #include <cstdint>
 
 namespace Brimsel {
+
+class Texture;
 
 // The engine's application base: version, locale and platform texts, and the
 // virtual operations the main routine and the window call.
@@ -12,7 +16,7 @@ public:
     static constexpr int kLocaleLength = 32;
 
     BrimselGame();
-    virtual ~BrimselGame() = default;
+    virtual ~BrimselGame();
     BrimselGame(const BrimselGame&) = delete;
     BrimselGame& operator=(const BrimselGame&) = delete;
 
@@ -40,6 +44,11 @@ public:
     virtual void SetLocale(const char* text);
     virtual bool Reserved22(int value);
     virtual void Reserved23(int value);
+    // The maker logo kept for the start-up logo; the new reference is taken
+    // before the old one is dropped.
+    virtual void SetLogoTexture(const SmartPtr<Texture>& texture);
+    virtual SmartPtr<Texture> GetLogoTexture() const;
+    void ReleaseLogoTexture();
 
     // Parses a version text such as "1.6.1"; a one-digit minor or patch part
     // counts tenfold, so "1.6.1" and "1.60.10" are the same version.
@@ -65,6 +74,7 @@ private:
     std::int32_t m_versionPatch = 0;
     char m_platform[kTextLength] = {};
     bool m_commandLineFlag = false;
+    SmartPtr<Texture> m_logoTexture;
 };
 
 }  // namespace Brimsel

@@ -4,6 +4,7 @@
 #include "engine/sound/SoundEffectPool.h"
 #include "game/app/FrameStateDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/LocalisedTexture.h"
 #include "game/play/GameState.h"
 #include "game/play/RoundFlow.h"
 #include "game/play/WaveManager.h"
@@ -24,6 +25,14 @@ Game* GetGame()
         g_game->SetSlowHardware(false);
     }
     return g_game;
+}
+
+Brimsel::SmartPtr<Brimsel::Texture> GetOrLoadLogoTexture()
+{
+    Game* game = GetGame();
+    if (!game->GetLogoTexture())
+        game->SetLogoTexture(LoadLocalisedTexture("TL_logo.tex"));
+    return game->GetLogoTexture();
 }
 
 void DestroyGame()

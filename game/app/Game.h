@@ -37,6 +37,9 @@ Game* GetGame();
 // Frees the Game; the next GetGame makes a new one.
 void DestroyGame();
 
+// The maker logo the game keeps, loaded from "TL_logo.tex" on first use.
+Brimsel::SmartPtr<Brimsel::Texture> GetOrLoadLogoTexture();
+
 // The main routine: set up, run frames until the quit message, shut down.
 int GameMain();
 

@@ -24,6 +24,7 @@ int GameMain()
 
     game->Shutdown();
     display.SetGame(nullptr);
+    game->ReleaseLogoTexture();
     DestroyGame();
     return 0;
 }
