@@ -36,6 +36,7 @@ class GeometryBinding_PC : public ReferenceCounter {
 public:
     const SmartPtr<EffectGroup>& GetEffectGroup() const { return m_effectGroup; }
     const std::vector<SmartPtr<IVertexStream>>& GetVertexStreams() const { return m_vertexStreams; }
+    const SmartPtr<IIndexStream>& GetDefaultIndexStream() const { return m_defaultIndexStream; }
     // Built when empty.
     const std::vector<EffectRecord>& GetEffectRecords();
 

@@ -155,12 +155,17 @@ TextureRef LoadModelTexture(const HashedString& path)
     return TextureRef();
 }
 
-SmartPtr<Model> LoadModel(const char* path)
+void RegisterModelLoaders()
 {
     ResourceLoader::RegisterLoader<Model>(&ReadModelRecord);
     ResourceLoader::RegisterLoader<Mesh>(&ReadMeshRecord);
     ResourceLoader::RegisterLoader<IVertexStream>(&ReadVertexStreamRecord);
     ResourceLoader::RegisterLoader<IIndexStream>(&ReadIndexStreamRecord);
+}
+
+SmartPtr<Model> LoadModel(const char* path)
+{
+    RegisterModelLoaders();
     return ResourceLoader::LoadFile(path);
 }
 

@@ -18,6 +18,8 @@ class ResourceLoader;
 // A model from a ".mmd" file, or null when the file is missing or damaged.
 // Every call makes a new model.
 SmartPtr<Model> LoadModel(const char* path);
+// Registers the model, mesh and stream loaders (LoadModel does it each time).
+void RegisterModelLoaders();
 
 SmartPtr<Model> ReadModelRecord(ResourceLoader& node);
 SmartPtr<Mesh> ReadMeshRecord(ResourceLoader& node);

@@ -93,13 +93,24 @@ SmartPtr<Model> ResourceLoader::LoadFile(const char* path)
         return SmartPtr<Model>();
     ResourceLoader root(GetDirectoryOfPath(HashedString(path)));
     FileDataReader reader(file);
-    SmartPtr<Model> model;
-    if (root.Parse(reader))
-        model = root.ReadRecord<Model>();
+    SmartPtr<Model> model = root.LoadRoot(reader);
     file.Close();
-    if (root.Failed())
-        return SmartPtr<Model>();
     return model;
+}
+
+SmartPtr<Model> ResourceLoader::LoadBytes(const std::vector<std::uint8_t>& bytes, const HashedString& folder)
+{
+    ResourceLoader root(folder);
+    VectorDataReader reader(bytes);
+    return root.LoadRoot(reader);
+}
+
+SmartPtr<Model> ResourceLoader::LoadRoot(DataReader& reader)
+{
+    if (!Parse(reader))
+        return SmartPtr<Model>();
+    SmartPtr<Model> model = ReadRecord<Model>();
+    return Failed() ? SmartPtr<Model>() : model;
 }
 
 bool ResourceLoader::ReadBytes(void* destination, std::uint64_t n)

@@ -44,6 +44,8 @@ public:
     bool Parse(DataReader& reader, std::uint32_t depth = 0);
 
     static SmartPtr<Model> LoadFile(const char* path);
+    // The same from bytes already in memory, for tools and checks.
+    static SmartPtr<Model> LoadBytes(const std::vector<std::uint8_t>& bytes, const HashedString& folder);
 
     template <class T>
     static std::uint32_t TypeId()
@@ -90,6 +92,7 @@ public:
     const std::vector<ResourceLoader>& GetChildren() const { return m_children; }
 
 private:
+    SmartPtr<Model> LoadRoot(DataReader& reader);
     static void StoreLoader(std::uint32_t typeId, std::unique_ptr<LoaderHelperBase> helper);
     static std::shared_ptr<LoaderHelperBase> FindLoader(std::uint32_t typeId);
 
