@@ -1,9 +1,228 @@
 #include "engine/render/Effect.h"
 
+#include "engine/render/DisplayManager.h"
+#include "platform/gfx/GraphicsDevice.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
+#include <optional>
 
 namespace Brimsel {
+namespace {
+
+// Classic render-state numbers of the states a pass may set.
+std::optional<Platform::RenderState> DeviceRenderState(std::uint32_t state)
+{
+    using RS = Platform::RenderState;
+    switch (state) {
+    case 7: return RS::ZEnable;
+    case 14: return RS::ZWriteEnable;
+    case 15: return RS::AlphaTestEnable;
+    case 19: return RS::SrcBlend;
+    case 20: return RS::DestBlend;
+    case 22: return RS::CullMode;
+    case 23: return RS::ZFunc;
+    case 24: return RS::AlphaRef;
+    case 25: return RS::AlphaFunc;
+    case 27: return RS::AlphaBlendEnable;
+    case 137: return RS::Lighting;
+    case 171: return RS::BlendOp;
+    default: return std::nullopt;
+    }
+}
+
+using SemanticKey = std::pair<DeclUsage, std::uint32_t>;
+
+std::map<SemanticKey, std::string> ReadSemanticAnnotations(const std::vector<EffectAnnotation>& annotations)
+{
+    std::map<SemanticKey, std::string> names;
+    for (const EffectAnnotation& a : annotations) {
+        DeclUsage usage;
+        std::uint32_t index = 0;
+        if (a.isString && ParseSemanticName(a.name, usage, index))
+            names.emplace(SemanticKey{usage, index}, a.value);
+    }
+    return names;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// "type::Ignored" in any case marks a parameter the engine never binds.
+bool IsIgnoredSemantic(std::string_view semantic)
+{
+    return semantic.size() > 6 && EqualsIgnoringCase(semantic.substr(0, 4), "type") && semantic.substr(4, 2) == "::" &&
+           EqualsIgnoringCase(semantic.substr(6), "Ignored");
+}
+
+std::uint32_t SubtreeSize(const EffectParameterInfo& p)
+{
+    std::uint32_t n = 1;
+    for (const EffectParameterInfo& m : p.members)
+        n += SubtreeSize(m);
+    return n;
+}
+
+std::optional<ParameterKind> KindOf(const EffectParameterInfo& p)
+{
+    switch (p.parameterClass) {
+    case ParameterClass::MatrixRows:
+    case ParameterClass::MatrixColumns:
+        if (p.type == ParameterType::Float && p.rows == 4 && p.columns == 4)
+            return ParameterKind::Matrix;
+        return std::nullopt;
+    case ParameterClass::Scalar:
+    case ParameterClass::Vector:
+    case ParameterClass::Object:
+        switch (p.type) {
+        case ParameterType::Bool: return ParameterKind::Bool;
+        case ParameterType::Int: return ParameterKind::Integer;
+        case ParameterType::Float:
+            if (p.columns <= 1)
+                return ParameterKind::Float;
+            if (p.columns == 2)
+                return ParameterKind::Float2;
+            if (p.columns == 3)
+                return ParameterKind::Float3;
+            return ParameterKind::Float4;
+        case ParameterType::Texture2D: return ParameterKind::Texture2D;
+        case ParameterType::Texture3D: return ParameterKind::VolumeTexture;
+        case ParameterType::TextureCube: return ParameterKind::CubeTexture;
+        default: return std::nullopt;
+        }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsSampler(ParameterType type)
+{
+    return type == ParameterType::Sampler2D || type == ParameterType::Sampler3D || type == ParameterType::SamplerCube;
+}
+
+}  // namespace
+
+bool ParseSemanticName(const std::string& text, DeclUsage& usage, std::uint32_t& usageIndex)
+{
+    static const std::map<std::string, DeclUsage, std::less<>> table = {
+        {"POSITION", DeclUsage::Position},   {"BLENDWEIGHT", DeclUsage::BlendWeight},
+        {"BLENDINDICES", DeclUsage::BlendIndices}, {"NORMAL", DeclUsage::Normal},
+        {"PSIZE", DeclUsage::PSize},         {"TEXCOORD", DeclUsage::TexCoord},
+        {"TANGENT", DeclUsage::Tangent},     {"BINORMAL", DeclUsage::Binormal},
+        {"TESSFACTOR", DeclUsage::TessFactor}, {"POSITIONT", DeclUsage::PositionT},
+        {"COLOR", DeclUsage::Color},         {"FOG", DeclUsage::Fog},
+        {"DEPTH", DeclUsage::Depth},         {"SAMPLE", DeclUsage::Sample},
+    };
+    std::size_t digits = text.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1])))
+        --digits;
+    if (text.size() - digits > 9)
+        return false;
+    const auto found = table.find(std::string_view(text).substr(0, digits));
+    if (found == table.end())
+        return false;
+    usage = found->second;
+    usageIndex = digits == text.size() ? 0 : static_cast<std::uint32_t>(std::stoul(text.substr(digits)));
+    return true;
+}
+
+void Effect_PC::CreateFromBlock(const std::uint8_t* bytes, std::size_t size)
+{
+    m_valid = false;
+    m_technique = nullptr;
+    m_passInputs.clear();
+    m_descriptors.clear();
+    m_values.clear();
+    if (!ReadEffectBlock(bytes, size, m_block))
+        m_block = EffectBlockInfo{};
+    std::uint32_t handles = 0;
+    for (const EffectParameterInfo& p : m_block.parameters)
+        handles += SubtreeSize(p);
+    m_values.resize(handles);
+    if (m_block.techniques.empty())
+        return;
+    m_technique = &m_block.techniques.front();
+    BuildPassInputs(*m_technique);
+    std::uint32_t nextHandle = 0;
+    EnumerateParameters(m_block.parameters, "", nextHandle);
+    m_valid = true;
+}
+
+void Effect_PC::BuildPassInputs(const EffectTechniqueInfo& technique)
+{
+    const auto techniqueNames = ReadSemanticAnnotations(technique.annotations);
+    m_passInputs.resize(technique.passes.size());
+    for (std::size_t i = 0; i < technique.passes.size(); ++i) {
+        const EffectPassInfo& pass = technique.passes[i];
+        const auto passNames = ReadSemanticAnnotations(pass.annotations);
+        for (const EffectInputSemantic& input : pass.inputs) {
+            const SemanticKey key{static_cast<DeclUsage>(input.usage), input.usageIndex};
+            ImmutableName name;
+            if (auto p = passNames.find(key); p != passNames.end())
+                name = MakeImmutable(p->second);
+            else if (auto t = techniqueNames.find(key); t != techniqueNames.end())
+                name = MakeImmutable(t->second);
+            m_passInputs[i].push_back(PassInput{name, 0, key.first, key.second});
+        }
+    }
+}
+
+void Effect_PC::EnumerateParameters(const std::vector<EffectParameterInfo>& parameters, const std::string& prefix,
+                                    std::uint32_t& nextHandle)
+{
+    for (const EffectParameterInfo& p : parameters) {
+        const std::uint32_t handle = nextHandle;
+        nextHandle += 1;
+        const std::string key = prefix + (p.semantic.empty() ? p.name : p.semantic);
+        if (p.literal || IsIgnoredSemantic(p.semantic)) {
+            for (const EffectParameterInfo& m : p.members)
+                nextHandle += SubtreeSize(m);
+            continue;
+        }
+        if (p.parameterClass == ParameterClass::Struct) {
+            EnumerateParameters(p.members, key + ".", nextHandle);
+            continue;
+        }
+        for (const EffectParameterInfo& m : p.members)
+            nextHandle += SubtreeSize(m);
+        if (IsSampler(p.type)) {
+            // A sampler lends its descriptor the texture it samples.
+            auto settings = std::find_if(p.annotations.begin(), p.annotations.end(), [](const EffectAnnotation& a) {
+                return a.isString && a.name == "SamplerSettings";
+            });
+            if (settings == p.annotations.end())
+                continue;
+            std::uint32_t textureHandle = 0;
+            bool found = false;
+            for (const EffectParameterInfo& top : m_block.parameters) {
+                if (top.name == settings->value) {
+                    found = true;
+                    break;
+                }
+                textureHandle += SubtreeSize(top);
+            }
+            if (!found)
+                continue;
+            for (ParameterDescriptor& d : m_descriptors) {
+                if (EqualsIgnoringCase(d.name->GetText(), key) &&
+                    (d.kind == ParameterKind::Texture2D || d.kind == ParameterKind::VolumeTexture ||
+                     d.kind == ParameterKind::CubeTexture))
+                    d.handle = textureHandle;
+            }
+            continue;
+        }
+        const std::optional<ParameterKind> kind = KindOf(p);
+        if (!kind)
+            continue;
+        m_descriptors.push_back(ParameterDescriptor{MakeImmutable(key), *kind, p.elements == 0 ? 1 : p.elements, handle, 0});
+    }
+}
 
 bool Effect_PC::Begin()
 {
@@ -16,6 +235,14 @@ bool Effect_PC::Begin()
 void Effect_PC::BeginPass(std::uint32_t pass)
 {
     m_activePass = pass;
+    DisplayManagerPC& display = DisplayManagerPC::Instance();
+    if (m_technique == nullptr || pass >= m_technique->passes.size() || !display.IsDeviceReady())
+        return;
+    // Pass states are left in force afterwards; later draws rely on them.
+    for (const EffectStatePair& s : m_technique->passes[pass].states) {
+        if (const auto state = DeviceRenderState(s.state))
+            display.GetDevice()->SetRenderState(*state, s.value);
+    }
 }
 
 void Effect_PC::End()
@@ -101,31 +328,12 @@ std::vector<PropertySpec> EffectGroup::GetParameterSpecs() const
     return specs;
 }
 
-namespace {
-
-// The reflection of the built-in mesh effect: position, texture coordinate
-// and colour in; world, camera, UV offset and diffuse map as parameters.
-SmartPtr<Effect> MakeRigidBodyEffect()
-{
-    SmartPtr<Effect> effect(new Effect("RigidBody"));
-    const ElementNames& names = GetElementNames();
-    effect->AddPass({PassInput{names.position, 0, DeclUsage::Position, 0},
-                     PassInput{names.texCoord0, 0, DeclUsage::TexCoord, 0},
-                     PassInput{names.diffuse, 0, DeclUsage::Color, 0}});
-    effect->AddParameter("UVWOffset", ParameterKind::Float3);
-    effect->AddParameter("DiffuseMap", ParameterKind::Texture2D);
-    effect->AddParameter("SceneCamera.View", ParameterKind::Matrix);
-    effect->AddParameter("SceneCamera.Projection", ParameterKind::Matrix);
-    effect->AddParameter("World", ParameterKind::Matrix);
-    effect->SetValid(true);
-    return effect;
-}
-
-}  // namespace
-
 SmartPtr<EffectGroup> GetDefaultEffectGroup()
 {
-    static const SmartPtr<EffectGroup> group(new EffectGroup({MakeRigidBodyEffect()}));
+    static const SmartPtr<EffectGroup> group = [] {
+        const std::vector<SmartPtr<Effect>> effects = ReadEffectContainer(DefaultMeshEffect());
+        return effects.empty() ? SmartPtr<EffectGroup>() : SmartPtr<EffectGroup>(new EffectGroup(effects));
+    }();
     return group;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ReferenceCounter.h"
 #include "engine/core/SmartPtr.h"
+#include "engine/render/EffectBlock.h"
 #include "engine/render/EffectPropertyList.h"
 #include "engine/render/Immutable.h"
 
@@ -33,9 +34,34 @@ struct PassInput {
     std::uint32_t usageIndex = 0;
 };
 
+struct PlatformRecord {
+    struct NamedPair {
+        std::string name;
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+    };
+    struct NamedValue {
+        std::string name;
+        std::uint32_t value = 0;
+    };
+    std::string name;
+    std::vector<NamedPair> listA;
+    std::vector<NamedValue> listB;
+};
+
+// The usage of a semantic name such as "TEXCOORD1"; false for other texts.
+bool ParseSemanticName(const std::string& text, DeclUsage& usage, std::uint32_t& usageIndex);
+
 class Effect_PC {
 public:
     virtual ~Effect_PC() = default;
+
+    // Reads our effect block: the first technique's passes and inputs, and
+    // the parameters. A block that does not read leaves the effect empty.
+    void CreateFromBlock(const std::uint8_t* bytes, std::size_t size);
+    const EffectBlockInfo& GetBlock() const { return m_block; }
+    // The passes of the chosen technique, with their programs and states.
+    const EffectTechniqueInfo* GetTechnique() const { return m_technique; }
 
     // One frame's use of the effect: Begin, then per pass BeginPass,
     // CommitChanges and EndPass, then End. False when it cannot draw.
@@ -58,6 +84,10 @@ public:
     std::uint32_t GetActivePass() const { return m_activePass; }
 
 protected:
+    void BuildPassInputs(const EffectTechniqueInfo& technique);
+    void EnumerateParameters(const std::vector<EffectParameterInfo>& parameters, const std::string& prefix,
+                             std::uint32_t& nextHandle);
+
     struct ParameterValue {
         std::vector<std::uint8_t> bytes;
         TextureRef texture;
@@ -69,6 +99,8 @@ protected:
     std::vector<ParameterValue> m_values;
     bool m_begun = false;
     std::uint32_t m_activePass = 0;
+    EffectBlockInfo m_block;
+    const EffectTechniqueInfo* m_technique = nullptr;
 };
 
 // One effect: the inputs of each pass with the vertex element names that
@@ -85,9 +117,25 @@ public:
     std::uint32_t AddParameter(std::string_view name, ParameterKind kind, std::uint32_t elementCount = 1);
     void SetValid(bool valid) { m_valid = valid; }
 
+    std::vector<PlatformRecord>& GetPlatformRecords() { return m_platformRecords; }
+
 private:
+    std::vector<PlatformRecord> m_platformRecords;
     std::string m_name;
 };
+
+// The effects of an "EFCT" container; empty for a container that does not read.
+std::vector<SmartPtr<Effect>> ReadEffectContainer(const std::vector<std::uint8_t>& bytes);
+
+struct EffectContainerEntry {
+    std::string name;
+    EffectBlockInfo block;
+    std::vector<PlatformRecord> platformRecords;
+};
+std::vector<std::uint8_t> WriteEffectContainer(const std::vector<EffectContainerEntry>& effects);
+
+// The built-in container: one effect, "RigidBody".
+const std::vector<std::uint8_t>& DefaultMeshEffect();
 
 // The effects a geometry may draw with, and their merged parameters.
 class EffectGroup final : public ReferenceCounter {
