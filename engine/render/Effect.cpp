@@ -101,6 +101,17 @@ std::optional<ParameterKind> KindOf(const EffectParameterInfo& p)
     }
 }
 
+std::optional<Platform::DeclUsage> ToDeviceUsage(DeclUsage usage)
+{
+    switch (usage) {
+    case DeclUsage::Position: return Platform::DeclUsage::Position;
+    case DeclUsage::Normal: return Platform::DeclUsage::Normal;
+    case DeclUsage::TexCoord: return Platform::DeclUsage::TexCoord;
+    case DeclUsage::Color: return Platform::DeclUsage::Colour;
+    default: return std::nullopt;
+    }
+}
+
 bool IsSampler(ParameterType type)
 {
     return type == ParameterType::Sampler2D || type == ParameterType::Sampler3D || type == ParameterType::SamplerCube;
@@ -145,6 +156,8 @@ void Effect_PC::CreateFromBlock(const std::uint8_t* bytes, std::size_t size)
     for (const EffectParameterInfo& p : m_block.parameters)
         handles += SubtreeSize(p);
     m_values.resize(handles);
+    std::uint32_t named = 0;
+    NameUniforms(m_block.parameters, "", named);
     if (m_block.techniques.empty())
         return;
     m_technique = &m_block.techniques.front();
@@ -224,9 +237,94 @@ void Effect_PC::EnumerateParameters(const std::vector<EffectParameterInfo>& para
     }
 }
 
+void Effect_PC::NameUniforms(const std::vector<EffectParameterInfo>& parameters, const std::string& prefix,
+                             std::uint32_t& nextHandle)
+{
+    for (const EffectParameterInfo& p : parameters) {
+        ParameterValue& value = m_values[nextHandle];
+        nextHandle += 1;
+        const std::string name = prefix + p.name;
+        if (p.parameterClass == ParameterClass::Struct) {
+            NameUniforms(p.members, name + ".", nextHandle);
+            continue;
+        }
+        for (const EffectParameterInfo& m : p.members)
+            nextHandle += SubtreeSize(m);
+        const std::optional<ParameterKind> kind = KindOf(p);
+        if (!kind)
+            continue;
+        using UT = Platform::UniformType;
+        switch (*kind) {
+        case ParameterKind::Integer:
+        case ParameterKind::Bool: value.uniformType = static_cast<std::uint32_t>(UT::Int); break;
+        case ParameterKind::Float: value.uniformType = static_cast<std::uint32_t>(UT::Float); break;
+        case ParameterKind::Float2: value.uniformType = static_cast<std::uint32_t>(UT::Vec2); break;
+        case ParameterKind::Float3: value.uniformType = static_cast<std::uint32_t>(UT::Vec3); break;
+        case ParameterKind::Float4: value.uniformType = static_cast<std::uint32_t>(UT::Vec4); break;
+        case ParameterKind::Matrix: value.uniformType = static_cast<std::uint32_t>(UT::Mat4); break;
+        default: value.isTexture = true; break;
+        }
+        value.uniform = name;
+    }
+}
+
+bool Effect_PC::PreparePrograms(Platform::GraphicsDevice& device)
+{
+    if (m_programDevice != &device || m_programs.size() != m_technique->passes.size()) {
+        m_programs.clear();
+        m_programDevice = &device;
+        for (std::size_t p = 0; p < m_technique->passes.size(); ++p) {
+            std::vector<Platform::ProgramAttribute> attributes;
+            for (const PassInput& input : m_passInputs[p]) {
+                const auto usage = ToDeviceUsage(input.usage);
+                if (input.elementName && usage)
+                    attributes.push_back(Platform::ProgramAttribute{input.elementName->GetText(), *usage,
+                                                                    static_cast<std::uint8_t>(input.usageIndex)});
+            }
+            const EffectPassInfo& pass = m_technique->passes[p];
+            m_programs.push_back(device.CreateProgram(pass.vertexSource, pass.fragmentSource, std::move(attributes)));
+        }
+    }
+    return std::all_of(m_programs.begin(), m_programs.end(),
+                       [](const auto& program) { return program != nullptr && program->IsValid(); });
+}
+
+void Effect_PC::UploadValues(Platform::GraphicsDevice& device, Platform::ShaderProgram& program) const
+{
+    for (const ParameterValue& value : m_values) {
+        if (value.isTexture) {
+            if (value.hasTexture)
+                device.SetTexture(0, GetModelDeviceTexture(value.texture));
+            continue;
+        }
+        if (value.uniform.empty() || value.bytes.empty())
+            continue;
+        const auto type = static_cast<Platform::UniformType>(value.uniformType);
+        if (type == Platform::UniformType::Int) {
+            std::int32_t number = 0;
+            if (value.bytes.size() >= 4)
+                std::memcpy(&number, value.bytes.data(), 4);
+            else
+                number = value.bytes[0];
+            program.SetInt(value.uniform, number);
+            continue;
+        }
+        const std::uint32_t floats = Platform::UniformTypeFloats(type);
+        const auto count = static_cast<std::uint32_t>(value.bytes.size() / (4 * floats));
+        if (count == 0)
+            continue;
+        std::vector<float> data(static_cast<std::size_t>(count) * floats);
+        std::memcpy(data.data(), value.bytes.data(), data.size() * 4);
+        program.SetFloats(value.uniform, type, data.data(), count);
+    }
+}
+
 bool Effect_PC::Begin()
 {
     if (!m_valid || m_passInputs.empty())
+        return false;
+    DisplayManagerPC& display = DisplayManagerPC::Instance();
+    if (m_technique != nullptr && display.IsDeviceReady() && !PreparePrograms(*display.GetDevice()))
         return false;
     m_begun = true;
     return true;
@@ -238,10 +336,15 @@ void Effect_PC::BeginPass(std::uint32_t pass)
     DisplayManagerPC& display = DisplayManagerPC::Instance();
     if (m_technique == nullptr || pass >= m_technique->passes.size() || !display.IsDeviceReady())
         return;
+    Platform::GraphicsDevice& device = *display.GetDevice();
     // Pass states are left in force afterwards; later draws rely on them.
     for (const EffectStatePair& s : m_technique->passes[pass].states) {
         if (const auto state = DeviceRenderState(s.state))
-            display.GetDevice()->SetRenderState(*state, s.value);
+            device.SetRenderState(*state, s.value);
+    }
+    if (m_programDevice == &device && pass < m_programs.size() && m_programs[pass]) {
+        UploadValues(device, *m_programs[pass]);
+        device.SetProgram(m_programs[pass]);
     }
 }
 
@@ -260,8 +363,10 @@ void Effect_PC::SetValue(std::uint32_t handle, const void* data, std::uint32_t b
 
 void Effect_PC::SetTextureValue(std::uint32_t handle, const TextureRef& texture)
 {
-    if (handle < m_values.size())
+    if (handle < m_values.size()) {
         m_values[handle].texture = texture;
+        m_values[handle].hasTexture = true;
+    }
 }
 
 const std::vector<std::uint8_t>& Effect_PC::GetValue(std::uint32_t handle) const

@@ -7,8 +7,14 @@
 #include "engine/render/Immutable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Platform {
+class GraphicsDevice;
+class ShaderProgram;
+}  // namespace Platform
 
 namespace Brimsel {
 
@@ -64,7 +70,9 @@ public:
     const EffectTechniqueInfo* GetTechnique() const { return m_technique; }
 
     // One frame's use of the effect: Begin, then per pass BeginPass,
-    // CommitChanges and EndPass, then End. False when it cannot draw.
+    // CommitChanges and EndPass, then End. False when it cannot draw (a
+    // pass program that does not build). BeginPass runs the pass's program
+    // with the values set so far and leaves its states in force.
     bool Begin();
     void BeginPass(std::uint32_t pass);
     void CommitChanges() {}
@@ -91,7 +99,18 @@ protected:
     struct ParameterValue {
         std::vector<std::uint8_t> bytes;
         TextureRef texture;
+        bool isTexture = false;
+        bool hasTexture = false;
+        // Where the value goes in the pass programs: the uniform's name
+        // ("Struct.member") and layout; empty for values no program reads.
+        std::string uniform;
+        std::uint32_t uniformType = 0;
     };
+
+    void NameUniforms(const std::vector<EffectParameterInfo>& parameters, const std::string& prefix,
+                      std::uint32_t& nextHandle);
+    bool PreparePrograms(Platform::GraphicsDevice& device);
+    void UploadValues(Platform::GraphicsDevice& device, Platform::ShaderProgram& program) const;
 
     bool m_valid = false;
     std::vector<std::vector<PassInput>> m_passInputs;
@@ -101,6 +120,8 @@ protected:
     std::uint32_t m_activePass = 0;
     EffectBlockInfo m_block;
     const EffectTechniqueInfo* m_technique = nullptr;
+    std::vector<std::shared_ptr<Platform::ShaderProgram>> m_programs;
+    const Platform::GraphicsDevice* m_programDevice = nullptr;
 };
 
 // One effect: the inputs of each pass with the vertex element names that

@@ -137,15 +137,30 @@ void main()
 
 const char* const kRigidBodyFragmentSource = R"(#version 330 core
 uniform sampler2D diffuse;
-uniform int alphaFunc;
-uniform float alphaRef;
+uniform int zAlphaTest;
+uniform int zAlphaFunc;
+uniform int zAlphaRef;
 in vec2 uv;
 in vec4 colour;
 out vec4 fragment;
+bool Passes(float a)
+{
+    int value = int(a * 255.0 + 0.5);
+    switch (zAlphaFunc) {
+    case 1: return false;
+    case 2: return value < zAlphaRef;
+    case 3: return value == zAlphaRef;
+    case 4: return value <= zAlphaRef;
+    case 5: return value > zAlphaRef;
+    case 6: return value != zAlphaRef;
+    case 7: return value >= zAlphaRef;
+    default: return true;
+    }
+}
 void main()
 {
     vec4 c = colour * texture(diffuse, uv);
-    if (c.a * 255.0 <= alphaRef)
+    if (zAlphaTest != 0 && !Passes(c.a))
         discard;
     fragment = c;
 }

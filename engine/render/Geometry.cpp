@@ -245,6 +245,7 @@ void Geometry::Draw()
         effect.EndPass();
     }
     effect.End();
+    device->SetProgram(nullptr);
 }
 
 }  // namespace Brimsel
