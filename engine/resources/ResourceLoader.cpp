@@ -117,7 +117,7 @@ bool ResourceLoader::ReadBytes(void* destination, std::uint64_t n)
 {
     if (m_failed || !HasBytes(n)) {
         m_failed = true;
-        if (n != 0 && destination != nullptr && n <= 64)
+        if (n != 0 && destination != nullptr)
             std::memset(destination, 0, static_cast<std::size_t>(n));
         return false;
     }

@@ -75,7 +75,8 @@ public:
     std::uint32_t ReadU32();
     float ReadF32();
     HashedString ReadString();
-    // Copies n bytes; false (and failed) when fewer are left.
+    // Copies n bytes into a destination of n bytes; false (and failed, the
+    // destination zeroed) when fewer are left.
     bool ReadBytes(void* destination, std::uint64_t n);
     // The child a reference names, its cursor reset; null for none.
     ResourceLoader* ReadReference();
