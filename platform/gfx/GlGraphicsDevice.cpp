@@ -1,5 +1,6 @@
 #include "platform/gfx/GlGraphicsDevice.h"
 
+#include "platform/gfx/GlShaderProgram.h"
 #include "platform/gfx/GlShaders.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInternal.h"
@@ -471,6 +472,13 @@ public:
     {
         return size == 0 ? nullptr : std::make_shared<GlVertexBuffer>(size, m_life);
     }
+    std::shared_ptr<ShaderProgram> CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                                 std::vector<ProgramAttribute> attributes) override
+    {
+        return std::make_shared<GlShaderProgram>(vertexSource, fragmentSource, std::move(attributes),
+                                                 std::shared_ptr<const bool>(m_life, &m_life->alive));
+    }
+
     std::shared_ptr<IndexBuffer> CreateIndexBuffer(std::uint32_t size, IndexFormat format) override
     {
         return size == 0 ? nullptr : std::make_shared<GlIndexBuffer>(size, format, m_life);
@@ -562,7 +570,12 @@ protected:
     {
         ApplyViewport();
         ApplyPipelineState();
-        ApplyUniforms();
+        const auto* custom = dynamic_cast<const GlShaderProgram*>(GetProgram().get());
+        if (custom != nullptr && custom->IsValid())
+            custom->Apply(GetRenderState(RenderState::AlphaTestEnable) != 0, GetRenderState(RenderState::AlphaFunc),
+                          GetRenderState(RenderState::AlphaRef));
+        else
+            ApplyUniforms();
         ApplyTexture();
         if (!BindAttributes(call))
             return;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DeviceState.h"
 #include "platform/gfx/Resources.h"
+#include "platform/gfx/ShaderProgram.h"
 
 #include <array>
 #include <cstdint>
@@ -112,6 +113,15 @@ public:
     // Whether DXT textures can be made; without, the caller decodes them itself.
     bool SupportsS3tc() const { return SupportsTextureFormat(TextureFormat::DXT1); }
 
+    // A program of the caller's own from GLSL 330 sources; check IsValid.
+    virtual std::shared_ptr<ShaderProgram> CreateProgram(const std::string& vertexSource,
+                                                         const std::string& fragmentSource,
+                                                         std::vector<ProgramAttribute> attributes) = 0;
+    // While a program is set, draws run it in place of the fixed-function
+    // emulation; null returns to the emulation.
+    void SetProgram(std::shared_ptr<ShaderProgram> program) { m_program = std::move(program); }
+    const std::shared_ptr<ShaderProgram>& GetProgram() const { return m_program; }
+
     // Bindings. A null texture on stage 0 samples opaque white.
     void SetTexture(int stage, std::shared_ptr<Texture2D> texture);
     const std::shared_ptr<Texture2D>& GetTexture(int stage) const;
@@ -165,6 +175,7 @@ private:
     std::uint32_t m_vertexFormat = 0;
     std::shared_ptr<VertexDeclaration> m_declaration;
     std::shared_ptr<VertexDeclaration> m_activeDeclaration;  // the declaration or the format's
+    std::shared_ptr<ShaderProgram> m_program;
 };
 
 // Vertices a primitive count reads.

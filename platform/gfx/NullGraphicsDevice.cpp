@@ -44,6 +44,26 @@ bool NullDeviceCreationFails()
     return g_creationFails;
 }
 
+namespace {
+
+class NullShaderProgram final : public ShaderProgram {
+public:
+    NullShaderProgram(bool valid, std::vector<ProgramAttribute> attributes) : ShaderProgram(std::move(attributes))
+    {
+        m_valid = valid;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<ShaderProgram> NullGraphicsDevice::CreateProgram(const std::string& vertexSource,
+                                                                 const std::string& fragmentSource,
+                                                                 std::vector<ProgramAttribute> attributes)
+{
+    return std::make_shared<NullShaderProgram>(!vertexSource.empty() && !fragmentSource.empty(),
+                                               std::move(attributes));
+}
+
 std::shared_ptr<VertexBuffer> NullGraphicsDevice::CreateVertexBuffer(std::uint32_t size)
 {
     return size == 0 ? nullptr : std::make_shared<NullVertexBuffer>(size);

@@ -19,6 +19,9 @@ public:
     std::shared_ptr<IndexBuffer> CreateIndexBuffer(std::uint32_t size, IndexFormat format) override;
     std::shared_ptr<Texture2D> CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                              TextureFormat format) override;
+    // Valid when both sources are given; nothing is compiled.
+    std::shared_ptr<ShaderProgram> CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                                 std::vector<ProgramAttribute> attributes) override;
     bool SupportsTextureFormat(TextureFormat format) const override { return format != TextureFormat::Unknown; }
     bool ReadBackBuffer(std::vector<PackedColour>&, std::uint32_t&, std::uint32_t&) override { return false; }
 

@@ -41,6 +41,11 @@ public:
         return m_s3tc || !Platform::IsCompressed(format);
     }
     bool ReadBackBuffer(std::vector<Platform::PackedColour>&, std::uint32_t&, std::uint32_t&) override { return false; }
+    std::shared_ptr<Platform::ShaderProgram> CreateProgram(const std::string&, const std::string&,
+                                                           std::vector<Platform::ProgramAttribute>) override
+    {
+        return nullptr;
+    }
 
     const std::vector<Draw>& GetDraws() const { return m_draws; }
     void ClearDraws() { m_draws.clear(); }

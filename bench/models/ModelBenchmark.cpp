@@ -1,0 +1,156 @@
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
+#include "engine/render/DisplayManager.h"
+#include "engine/render/Model.h"
+#include "engine/resources/ModelFileWriter.h"
+#include "engine/resources/ModelLoader.h"
+#include "engine/resources/ResourceLoader.h"
+#include "platform/gfx/NullGraphicsDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace Brimsel;
+
+namespace {
+
+// A latitude-longitude sphere (optionally only its upper half), wound
+// counter-clockwise seen from outside, with normals and UVs.
+ModelFileGeometry Sphere(float radius, int rings, int segments, bool half, std::uint16_t material)
+{
+    std::vector<ModelVertex> vertices;
+    const int lastRing = half ? rings / 2 : rings;
+    for (int r = 0; r <= lastRing; ++r) {
+        const float theta = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);
+        for (int s = 0; s <= segments; ++s) {
+            const float phi = 6.2831853f * static_cast<float>(s) / static_cast<float>(segments);
+            ModelVertex v;
+            v.normal = Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            v.position = Vector3{v.normal.x * radius, v.normal.y * radius, v.normal.z * radius};
+            v.u = static_cast<float>(s) / static_cast<float>(segments);
+            v.v = static_cast<float>(r) / static_cast<float>(rings);
+            vertices.push_back(v);
+        }
+    }
+    ModelFileGeometry g;
+    g.materialIndex = material;
+    g.indexDescriptor = 0x21;
+    const std::uint32_t row = static_cast<std::uint32_t>(segments) + 1;
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(lastRing); ++r) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+            const std::uint32_t a = r * row + s, b = a + row;
+            g.indices.insert(g.indices.end(), {a, a + 1, b, b, a + 1, b + 1});
+        }
+    }
+    g.formatWord = ModelVertexFormatWord();
+    g.vertexCount = static_cast<std::uint32_t>(vertices.size());
+    g.vertexBytes = PackModelVertices(vertices);
+    return g;
+}
+
+ModelFileMesh SphereMesh(const char* name, const char* texture, float radius, bool half)
+{
+    ModelFileMesh mesh;
+    mesh.name = name;
+    mesh.nodeBounds = {ModelFileNodeBounds{"Root", {-radius, -radius, -radius}, {radius, radius, radius}}};
+    ModelFileMaterial material;
+    material.name = name;
+    material.textureName = texture;
+    material.textureFile = std::string(texture) + ".tex";
+    mesh.materials = {material};
+    mesh.geometries = {Sphere(radius, 24, 32, half, 0)};
+    return mesh;
+}
+
+ModelFileContents Fruit()
+{
+    ModelFileContents model;
+    model.name = "apple";
+    model.nodes = {ModelFileNodeRecord{}};
+    model.nodes[0].name = "Root";
+    model.meshes = {SphereMesh("apple", "apple", 40, false)};
+    return model;
+}
+
+ModelFileContents Bomb()
+{
+    ModelFileContents model = Fruit();
+    model.name = "Bomb";
+    model.meshes = {SphereMesh("Bomb", "Bomb", 45, false), SphereMesh("Fuse", "Fuse", 8, true)};
+    return model;
+}
+
+std::vector<std::uint8_t> FruitBytes() { return WriteModelFile(Fruit()); }
+std::vector<std::uint8_t> BombBytes() { return WriteModelFile(Bomb()); }
+
+// The models as files in a folder of their own, mounted for LoadModel.
+class MountedModels {
+public:
+    MountedModels()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-bench-models-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        std::filesystem::create_directories(folder + "/models/Fruit");
+        Write("models/Fruit/apple.mmd", FruitBytes());
+        Write("models/Fruit/Bomb.mmd", BombBytes());
+        FileSystemList::UnmountAll();
+        auto* fs = new FileSystem_Direct();
+        fs->SetRoot(folder.c_str(), true);
+        FileSystemList::Mount(fs, 0, 0);
+    }
+    ~MountedModels()
+    {
+        FileSystemList::UnmountAll();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::string folder;
+
+private:
+    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream(folder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+void BM_LoadModelFromFile(benchmark::State& state, const char* path)
+{
+    MountedModels mounted;
+    Platform::NullGraphicsDevice device{Platform::PresentParameters{}};
+    DisplayManagerPC::Instance().SetDevice(&device);
+    for (auto _ : state) {
+        SmartPtr<Model> model = LoadModel(path);
+        benchmark::DoNotOptimize(model.Get());
+    }
+    DisplayManagerPC::Instance().SetDevice(nullptr);
+}
+BENCHMARK_CAPTURE(BM_LoadModelFromFile, fruit, "models/Fruit/apple.mmd")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadModelFromFile, bomb, "models/Fruit/Bomb.mmd")->Unit(benchmark::kMicrosecond);
+
+void BM_DrawSixtyModelsDepthSorted(benchmark::State& state)
+{
+    Platform::NullGraphicsDevice device{Platform::PresentParameters{}};
+    DisplayManagerPC::Instance().SetDevice(&device);
+    RegisterModelLoaders();
+    SmartPtr<Model> fruit = ResourceLoader::LoadBytes(FruitBytes(), "models\\Fruit");
+    SmartPtr<Model> bomb = ResourceLoader::LoadBytes(BombBytes(), "models\\Fruit");
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) {
+            const Matrix44 world = Matrix44::FromTranslation(Vector3{static_cast<float>(i * 10 - 300), 0, 0});
+            RenderDepthSorted(i % 6 == 0 ? bomb : fruit, world);
+        }
+        state.PauseTiming();
+        device.ClearLogs();
+        state.ResumeTiming();
+    }
+    DisplayManagerPC::Instance().SetDevice(nullptr);
+}
+BENCHMARK(BM_DrawSixtyModelsDepthSorted)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,270 @@
+#include "engine/render/Effect.h"
+
+#include <cstring>
+
+namespace Brimsel {
+namespace {
+
+constexpr std::uint32_t kByteOrderMarker = 0x04030201u;
+
+// Reads the container's counts and lengths, swapped when its marker says the
+// other byte order, and refuses any that run past the end.
+class ContainerReader {
+public:
+    explicit ContainerReader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+
+    bool ok = true;
+    bool swapped = false;
+
+    std::uint32_t U32()
+    {
+        if (!ok || m_bytes.size() - m_position < 4) {
+            ok = false;
+            return 0;
+        }
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t{m_bytes[m_position + static_cast<std::size_t>(i)]} << (8 * i);
+        m_position += 4;
+        return swapped ? __builtin_bswap32(v) : v;
+    }
+    const std::uint8_t* Bytes(std::uint32_t n)
+    {
+        if (!ok || m_bytes.size() - m_position < n) {
+            ok = false;
+            return nullptr;
+        }
+        const std::uint8_t* at = m_bytes.data() + m_position;
+        m_position += n;
+        return at;
+    }
+    std::string Text()
+    {
+        const std::uint32_t n = U32();
+        const std::uint8_t* at = Bytes(n);
+        return at != nullptr ? std::string(reinterpret_cast<const char*>(at), n) : std::string();
+    }
+    std::uint32_t Count(std::size_t minBytes)
+    {
+        const std::uint32_t n = U32();
+        if (ok && std::uint64_t{n} * minBytes > m_bytes.size() - m_position)
+            ok = false;
+        return ok ? n : 0;
+    }
+    void Seek(std::size_t position)
+    {
+        if (position > m_bytes.size())
+            ok = false;
+        else
+            m_position = position;
+    }
+
+private:
+    const std::vector<std::uint8_t>& m_bytes;
+    std::size_t m_position = 0;
+};
+
+class ContainerWriter {
+public:
+    void U32(std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void Raw(const void* data, std::size_t n)
+    {
+        const auto* b = static_cast<const std::uint8_t*>(data);
+        bytes.insert(bytes.end(), b, b + n);
+    }
+    void Text(const std::string& s)
+    {
+        U32(static_cast<std::uint32_t>(s.size()));
+        Raw(s.data(), s.size());
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+SmartPtr<Effect> ReadEffect(ContainerReader& in)
+{
+    SmartPtr<Effect> effect(new Effect(in.Text()));
+    const std::uint32_t blocks = in.Count(8);
+    for (std::uint32_t i = 0; i < blocks && in.ok; ++i) {
+        const std::uint8_t* code = in.Bytes(4);
+        const std::uint32_t length = in.U32();
+        const std::uint8_t* data = in.Bytes(length);
+        if (data != nullptr && std::memcmp(code, kEffectBlockCode, 4) == 0)
+            effect->CreateFromBlock(data, length);
+    }
+    const std::uint32_t records = in.Count(12);
+    for (std::uint32_t i = 0; i < records && in.ok; ++i) {
+        PlatformRecord record;
+        record.name = in.Text();
+        record.listA.resize(in.Count(12));
+        for (auto& entry : record.listA) {
+            entry.name = in.Text();
+            entry.first = in.U32();
+            entry.second = in.U32();
+        }
+        record.listB.resize(in.Count(8));
+        for (auto& entry : record.listB) {
+            entry.name = in.Text();
+            entry.value = in.U32();
+        }
+        effect->GetPlatformRecords().push_back(std::move(record));
+    }
+    return in.ok ? effect : SmartPtr<Effect>();
+}
+
+const char* const kRigidBodyVertexSource = R"(#version 330 core
+struct Camera { mat4 ViewMat; mat4 ProjMat; };
+uniform Camera Global;
+uniform mat4 WorldMat;
+uniform vec3 textureOffset;
+in vec3 Position;
+in vec2 TexCoord0;
+in vec4 Diffuse;
+out vec2 uv;
+out vec4 colour;
+void main()
+{
+    vec4 p = Global.ProjMat * (Global.ViewMat * (WorldMat * vec4(Position, 1.0)));
+    p.z = 2.0 * p.z - p.w;
+    gl_Position = p;
+    uv = TexCoord0 + textureOffset.xy;
+    colour = vec4(Diffuse.rgb, 1.0);
+}
+)";
+
+const char* const kRigidBodyFragmentSource = R"(#version 330 core
+uniform sampler2D diffuse;
+uniform int zAlphaTest;
+uniform int zAlphaFunc;
+uniform int zAlphaRef;
+in vec2 uv;
+in vec4 colour;
+out vec4 fragment;
+bool Passes(float a)
+{
+    int value = int(a * 255.0 + 0.5);
+    switch (zAlphaFunc) {
+    case 1: return false;
+    case 2: return value < zAlphaRef;
+    case 3: return value == zAlphaRef;
+    case 4: return value <= zAlphaRef;
+    case 5: return value > zAlphaRef;
+    case 6: return value != zAlphaRef;
+    case 7: return value >= zAlphaRef;
+    default: return true;
+    }
+}
+void main()
+{
+    vec4 c = colour * texture(diffuse, uv);
+    if (zAlphaTest != 0 && !Passes(c.a))
+        discard;
+    fragment = c;
+}
+)";
+
+EffectParameterInfo Parameter(const char* name, const char* semantic, ParameterClass parameterClass,
+                              ParameterType type, std::uint32_t rows = 1, std::uint32_t columns = 1)
+{
+    EffectParameterInfo p;
+    p.name = name;
+    p.semantic = semantic;
+    p.parameterClass = parameterClass;
+    p.type = type;
+    p.rows = rows;
+    p.columns = columns;
+    return p;
+}
+
+EffectContainerEntry RigidBodyEntry()
+{
+    EffectParameterInfo offset = Parameter("textureOffset", "UVWOffset", ParameterClass::Vector, ParameterType::Float, 1, 3);
+    EffectParameterInfo texture = Parameter("diffuseTexture", "DiffuseMap", ParameterClass::Object, ParameterType::Texture2D);
+    EffectParameterInfo sampler = Parameter("diffuse", "", ParameterClass::Object, ParameterType::Sampler2D);
+    sampler.annotations = {EffectAnnotation{"SamplerSettings", true, "diffuseTexture"}};
+    EffectParameterInfo view = Parameter("ViewMat", "View", ParameterClass::MatrixRows, ParameterType::Float, 4, 4);
+    EffectParameterInfo projection = Parameter("ProjMat", "Projection", ParameterClass::MatrixRows, ParameterType::Float, 4, 4);
+    EffectParameterInfo global = Parameter("Global", "SceneCamera", ParameterClass::Struct, ParameterType::Void, 0, 0);
+    global.members = {view, projection};
+    EffectParameterInfo world = Parameter("WorldMat", "World", ParameterClass::MatrixRows, ParameterType::Float, 4, 4);
+
+    EffectPassInfo pass;
+    pass.name = "p0";
+    pass.inputs = {{0, 0}, {5, 0}, {10, 0}};  // POSITION0, TEXCOORD0, COLOR0
+    // Alpha test on, greater than 1, cull clockwise.
+    pass.states = {{15, 1}, {25, 5}, {24, 1}, {22, 2}};
+    pass.vertexSource = kRigidBodyVertexSource;
+    pass.fragmentSource = kRigidBodyFragmentSource;
+    EffectTechniqueInfo technique;
+    technique.name = "t0";
+    technique.annotations = {{"POSITION0", true, "Position"}, {"NORMAL0", true, "Normal"},
+                             {"TEXCOORD0", true, "TexCoord0"}, {"COLOR0", true, "Diffuse"}};
+    technique.passes = {pass};
+
+    EffectContainerEntry entry;
+    entry.name = "RigidBody";
+    entry.block.techniques = {technique};
+    entry.block.parameters = {offset, texture, sampler, global, world};
+    entry.platformRecords = {PlatformRecord{"PC-GL33", {}, {}}, PlatformRecord{"Other", {}, {}}};
+    return entry;
+}
+
+}  // namespace
+
+std::vector<SmartPtr<Effect>> ReadEffectContainer(const std::vector<std::uint8_t>& bytes)
+{
+    ContainerReader in(bytes);
+    in.Seek(4);
+    in.swapped = in.U32() != kByteOrderMarker;
+    const std::uint32_t count = in.Count(12);
+    std::vector<SmartPtr<Effect>> effects;
+    for (std::uint32_t i = 0; i < count && in.ok; ++i) {
+        SmartPtr<Effect> effect = ReadEffect(in);
+        if (effect)
+            effects.push_back(effect);
+    }
+    return in.ok ? effects : std::vector<SmartPtr<Effect>>();
+}
+
+std::vector<std::uint8_t> WriteEffectContainer(const std::vector<EffectContainerEntry>& effects)
+{
+    ContainerWriter out;
+    out.Raw("EFCT", 4);
+    out.U32(kByteOrderMarker);
+    out.U32(static_cast<std::uint32_t>(effects.size()));
+    for (const EffectContainerEntry& e : effects) {
+        out.Text(e.name);
+        out.U32(1);
+        out.Raw(kEffectBlockCode, 4);
+        const std::vector<std::uint8_t> block = WriteEffectBlock(e.block);
+        out.U32(static_cast<std::uint32_t>(block.size()));
+        out.Raw(block.data(), block.size());
+        out.U32(static_cast<std::uint32_t>(e.platformRecords.size()));
+        for (const PlatformRecord& r : e.platformRecords) {
+            out.Text(r.name);
+            out.U32(static_cast<std::uint32_t>(r.listA.size()));
+            for (const auto& a : r.listA) {
+                out.Text(a.name);
+                out.U32(a.first);
+                out.U32(a.second);
+            }
+            out.U32(static_cast<std::uint32_t>(r.listB.size()));
+            for (const auto& b : r.listB) {
+                out.Text(b.name);
+                out.U32(b.value);
+            }
+        }
+    }
+    return std::move(out.bytes);
+}
+
+const std::vector<std::uint8_t>& DefaultMeshEffect()
+{
+    static const std::vector<std::uint8_t> container = WriteEffectContainer({RigidBodyEntry()});
+    return container;
+}
+
+}  // namespace Brimsel

@@ -1,0 +1,90 @@
+#include "platform/gfx/GlShaderProgram.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <array>
+
+namespace Platform {
+namespace {
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& failure)
+{
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return shader;
+    std::array<char, 1024> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    failure = std::string("shader compilation failed: ") + log.data();
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GlShaderProgram::GlShaderProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                 std::vector<ProgramAttribute> attributes, std::shared_ptr<const bool> contextAlive)
+    : ShaderProgram(std::move(attributes)), m_contextAlive(std::move(contextAlive))
+{
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, m_failure);
+    if (vertex == 0)
+        return;
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, m_failure);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return;
+    }
+    m_name = glCreateProgram();
+    glAttachShader(m_name, vertex);
+    glAttachShader(m_name, fragment);
+    for (const ProgramAttribute& a : GetAttributes()) {
+        const int location = AttributeLocation(a.usage, a.usageIndex);
+        if (location >= 0)
+            glBindAttribLocation(m_name, static_cast<GLuint>(location), a.name.c_str());
+    }
+    glLinkProgram(m_name);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(m_name, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        m_failure = "shader link failed";
+        return;
+    }
+    m_valid = true;
+}
+
+GlShaderProgram::~GlShaderProgram()
+{
+    if (m_name != 0 && m_contextAlive && *m_contextAlive)
+        glDeleteProgram(m_name);
+}
+
+void GlShaderProgram::Apply(bool alphaTest, std::uint32_t alphaFunc, std::uint32_t alphaRef) const
+{
+    glUseProgram(m_name);
+    for (const auto& [name, value] : GetUniforms()) {
+        const GLint location = glGetUniformLocation(m_name, name.c_str());
+        if (location < 0)
+            continue;
+        const auto count = static_cast<GLsizei>(value.count);
+        switch (value.type) {
+        case UniformType::Int: glUniform1iv(location, 1, value.ints.data()); break;
+        case UniformType::Float: glUniform1fv(location, count, value.floats.data()); break;
+        case UniformType::Vec2: glUniform2fv(location, count, value.floats.data()); break;
+        case UniformType::Vec3: glUniform3fv(location, count, value.floats.data()); break;
+        case UniformType::Vec4: glUniform4fv(location, count, value.floats.data()); break;
+        case UniformType::Mat4: glUniformMatrix4fv(location, count, GL_FALSE, value.floats.data()); break;
+        }
+    }
+    glUniform1i(glGetUniformLocation(m_name, "zAlphaTest"), alphaTest ? 1 : 0);
+    glUniform1i(glGetUniformLocation(m_name, "zAlphaFunc"), static_cast<GLint>(alphaFunc));
+    glUniform1i(glGetUniformLocation(m_name, "zAlphaRef"), static_cast<GLint>(alphaRef & 0xFFu));
+}
+
+}  // namespace Platform
