@@ -1,16 +1,18 @@
 #include "engine/render/ModelCamera.h"
 
+#include "engine/render/MatrixManager.h"
+
 namespace Brimsel {
 
-// Identity until the matrix manager supplies the current view and projection.
+// Models are drawn with the view and projection the matrix manager holds.
 Matrix44 GetModelViewMatrix()
 {
-    return Matrix44::Identity();
+    return MatrixManager::View().current;
 }
 
 Matrix44 GetModelProjectionMatrix()
 {
-    return Matrix44::Identity();
+    return MatrixManager::Projection().current;
 }
 
 }  // namespace Brimsel

@@ -2,11 +2,10 @@
 
 namespace Brimsel {
 
-// Null until engine textures hand out their device textures here.
+// Textures without a device texture (or none at all) sample opaque white.
 std::shared_ptr<Platform::Texture2D> GetModelDeviceTexture(const TextureRef& texture)
 {
-    (void)texture;
-    return nullptr;
+    return texture ? texture->GetDeviceTexture() : nullptr;
 }
 
 }  // namespace Brimsel

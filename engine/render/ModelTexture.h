@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ReferenceCounter.h"
 #include "engine/core/SmartPtr.h"
+#include "engine/resources/Texture.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace Brimsel {
 
 // A texture as materials and property lists hold it: a shared reference to
 // the engine texture object.
-using TextureRef = SmartPtr<ReferenceCounter>;
+using TextureRef = SmartPtr<Texture>;
 
 // The device texture of an engine texture; null samples opaque white.
 std::shared_ptr<Platform::Texture2D> GetModelDeviceTexture(const TextureRef& texture);

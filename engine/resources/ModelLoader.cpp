@@ -1,5 +1,7 @@
 #include "engine/resources/ModelLoader.h"
 
+#include "engine/resources/TextureCache.h"
+
 #include "engine/core/Paths.h"
 #include "engine/render/Effect.h"
 #include "engine/render/Geometry.h"
@@ -150,9 +152,7 @@ const std::vector<PropertySpec>& GetMaterialSchema()
 
 TextureRef LoadModelTexture(const HashedString& path)
 {
-    // Textures come from the texture cache once it is connected here.
-    (void)path;
-    return TextureRef();
+    return TextureCache::Instance().GetTexture(path.GetText());
 }
 
 void RegisterModelLoaders()

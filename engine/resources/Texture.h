@@ -18,6 +18,8 @@ class Texture : public ReferenceCounter, public TextureInfo {
 public:
     ~Texture() override;
 
+    // The device texture behind this texture; null when it has none.
+    virtual std::shared_ptr<Platform::Texture2D> GetDeviceTexture() const { return nullptr; }
     // Sets this texture on stage 0 (none when it has no device texture).
     virtual void Bind() = 0;
     // Sets stage 0 to none.
@@ -39,7 +41,7 @@ protected:
 // A two-dimensional texture with a device texture behind it.
 class Texture2D : public Texture {
 public:
-    virtual std::shared_ptr<Platform::Texture2D> GetDeviceTexture() const = 0;
+    std::shared_ptr<Platform::Texture2D> GetDeviceTexture() const override = 0;
     // Drops the device texture and makes it again from the source.
     virtual void Recreate() = 0;
     virtual void Create() = 0;

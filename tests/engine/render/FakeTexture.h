@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/core/ReferenceCounter.h"
+#include "engine/resources/Texture.h"
 
 // Stands in for an engine texture where only its identity matters.
-class FakeTexture final : public Brimsel::ReferenceCounter {
+class FakeTexture final : public Brimsel::Texture {
 public:
     FakeTexture() = default;
+    void Bind() override {}
+    void Unbind() override {}
 };
