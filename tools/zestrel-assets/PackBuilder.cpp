@@ -3,6 +3,7 @@
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/FontBuilder.h"
+#include "tools/zestrel-assets/StringTableBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,6 +75,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         const std::string name = file.lexically_relative(dataFolder).generic_string();
         if (name == "README.md")
             continue;
+        if (name.rfind("strings/", 0) == 0) continue;  // built into the string tables below
         std::vector<std::uint8_t> bytes;
         if (!ReadBytes(file, bytes, error))
             return false;
@@ -84,6 +86,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
             return false;
     }
     if (!AddBitmapFonts(archive, error)) return false;
+    if (!AddStringTables(archive, dataFolder, error)) return false;
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }
