@@ -1,5 +1,6 @@
 // The string tables the data pack ships, read back through the game's own
 // archive and string-table readers.
+#include "engine/text/BitmapFont.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 
@@ -50,8 +51,10 @@ public:
     }
 };
 
-TEST_F(PackStrings, EveryUsedIdHasATextInEnglishAndFrench)
+TEST_F(PackStrings, EveryUsedIdHasATextInEnglishAndFrenchThatTheTextFontCanShow)
 {
+    Brimsel::BitmapFont font;
+    ASSERT_TRUE(font.Load("fonts/font_zestrel.fnt"));
     for (int language : {kEnglish, kFrench}) {
         SCOPED_TRACE(LanguageName(language));
         LoadStringTables(language, ReadStringTableFile);
@@ -62,6 +65,12 @@ TEST_F(PackStrings, EveryUsedIdHasATextInEnglishAndFrench)
             EXPECT_STRNE(text, "") << id;
             EXPECT_STRNE(text, kStringNotFound) << id;
             EXPECT_TRUE(HasOnlyNumberPlaceholders(text)) << id << ": " << text;
+            for (Utf8Iterator it(text); it.GetCodePoint() != 0; it.Advance()) {
+                if (it.GetCodePoint() != '\n') {
+                    EXPECT_NE(font.FindGlyph(it.GetCodePoint()), nullptr)
+                        << id << ": U+" << std::hex << it.GetCodePoint();
+                }
+            }
         }
         EXPECT_NE(std::strstr(LookupString(158), "%d"), nullptr);
     }
