@@ -8,6 +8,8 @@
 #include "engine/input/InputManager.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/sound/SoundManagerPC.h"
+#include "engine/text/StringTableFileReader.h"
+#include "engine/text/StringTables.h"
 #include "game/app/Game.h"
 #include "game/app/GameGlobals.h"
 
@@ -84,6 +86,8 @@ void SetUpGame()
     display.SetScreenRect(0, height, 0, width);
     display.ShowCursor(true);
 
+    LoadStringTables(g_globals.language, ReadStringTableFile);
+
     display.CreateWindowAndDevice(nullptr, "Zestrel", fullScreen, 101);
     display.SetClearColour(Colour{0xFF000000u});
     display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});
@@ -94,6 +98,7 @@ void SetUpGame()
 void TearDownGame()
 {
     FileSystemList::UnmountAll();
+    UnloadStringTables();
     Brimsel::InputManager::GetInstance().Shutdown();
     Brimsel::DisplayManagerPC::Instance().Shutdown();
     Brimsel::SoundManagerPC::GetInstance().Shutdown();

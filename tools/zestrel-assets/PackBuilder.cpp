@@ -4,6 +4,7 @@
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
+#include "tools/zestrel-assets/StringTableBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,6 +76,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         const std::string name = file.lexically_relative(dataFolder).generic_string();
         if (name == "README.md")
             continue;
+        if (name.rfind("strings/", 0) == 0) continue;  // built into the string tables below
         std::vector<std::uint8_t> bytes;
         if (!ReadBytes(file, bytes, error))
             return false;
@@ -86,6 +88,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     }
     if (!AddBitmapFonts(archive, error)) return false;
     AddStandInTextures(archive);
+    if (!AddStringTables(archive, dataFolder, error)) return false;
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }
