@@ -1,3 +1,5 @@
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/FreeTypeFace.h"
 
@@ -12,7 +14,6 @@ namespace {
 
 using Brimsel::FontManager;
 using Brimsel::FreeTypeFace;
-using Brimsel::GlyphInstance;
 
 const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -133,7 +134,8 @@ TEST_F(FreeTypeFaceTest, AGlyphTooLargeForAPageIsRefusedAndLeavesNoPageBehind)
 {
     ASSERT_NE(face->GetGlyph('a', 12.0f, 0, 0), nullptr);
     ASSERT_EQ(PageCount(), 1u);
-    for (float size : {180.0f, 400.0f}) {
+    // At 176 the W is 255 pixels wide: within the page, but not with its padding.
+    for (float size : {176.0f, 400.0f}) {
         for (int attempt = 0; attempt < 3; ++attempt)
             EXPECT_EQ(face->GetGlyph('W', size, 0, 0), nullptr) << size;
     }
@@ -190,6 +192,26 @@ TEST(FontManager, TheScratchBufferGrowsAndIsReused)
     std::uint8_t* large = manager.GetScratch(1 << 20);
     std::memset(large, 2, 1 << 20);
     EXPECT_EQ(manager.GetScratch(100), large);
+}
+
+TEST(FreeTypeFaceFile, AFaceIsReadThroughTheFileSystems)
+{
+    FontManager& manager = FontManager::Get();
+    manager.Shutdown();
+    ASSERT_TRUE(manager.Init(1.0f, 1.0f));
+    auto* files = new Brimsel::FileSystem_Direct;
+    files->SetRoot("/usr/share/fonts/truetype/dejavu", true);
+    FileSystemList::Mount(files, 0, 0);
+
+    auto face = FreeTypeFace::OpenFile("DejaVuSans-Bold.ttf", 2);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetFaceId(), 2);
+    EXPECT_NE(face->GetGlyph('Z', 18.0f, 0, 0), nullptr);
+    EXPECT_EQ(FreeTypeFace::OpenFile("missing.ttf", 2), nullptr);
+
+    face.reset();
+    FileSystemList::UnmountAll();
+    manager.Shutdown();
 }
 
 TEST(FreeTypeFaceFile, ADamagedFontIsRefusedOrDrawsNothingButNeverCrashes)

@@ -11,7 +11,6 @@
 
 namespace {
 
-using Brimsel::ColourStop;
 using Brimsel::FontManager;
 using Brimsel::FreeTypeFace;
 using Brimsel::FreeTypeText;
