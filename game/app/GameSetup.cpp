@@ -8,6 +8,7 @@
 #include "engine/input/InputManager.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/sound/SoundManagerPC.h"
+#include "engine/text/FontManager.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
@@ -59,6 +60,16 @@ void Game::Init(int, char**)
     SetUpGame();
 }
 
+namespace {
+
+// The player's profile; the save records it also reads arrive with them.
+void LoadProfile()
+{
+    Brimsel::FontManager::Get().Init(1.0f, 1.0f);
+}
+
+}  // namespace
+
 void SetUpGame()
 {
     SetXmlScrambling(true);
@@ -93,6 +104,7 @@ void SetUpGame()
     display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});
 
     Brimsel::InputManager::GetInstance().CreateDevices();
+    LoadProfile();
 }
 
 void TearDownGame()
@@ -103,4 +115,5 @@ void TearDownGame()
     Brimsel::DisplayManagerPC::Instance().Shutdown();
     Brimsel::SoundManagerPC::GetInstance().Shutdown();
     g_systemManager.Shutdown();
+    Brimsel::FontManager::Get().Shutdown();
 }
