@@ -1,5 +1,8 @@
 #include "engine/text/GlyphPage.h"
 
+#include "engine/resources/MemoryBlockTextureSource.h"
+#include "engine/resources/TextureFactory.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -120,6 +123,20 @@ void GlyphPage::UploadIfDirty()
     UploadGlyphPage(*this);
 }
 
-void UploadGlyphPage(GlyphPage& /*page*/) {}
+void UploadGlyphPage(GlyphPage& page)
+{
+    const std::uint32_t* pixels = page.GetPixels();
+    if (!pixels)
+        return;
+    if (!page.m_texture) {
+        // The source reads the page's own pixels, which never move once made.
+        const std::size_t length = page.m_pixels.size() * sizeof(std::uint32_t);
+        page.m_source = new MemoryBlockTextureSource(reinterpret_cast<const std::uint8_t*>(pixels), page.m_info, length);
+        page.m_texture = CreateTextureFromSource(page.m_source);
+        return;
+    }
+    if (auto* texture = dynamic_cast<Texture2D*>(page.m_texture.Get()))
+        texture->Recreate();
+}
 
 } // namespace Brimsel

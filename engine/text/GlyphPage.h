@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/SmartPtr.h"
+#include "engine/resources/Texture.h"
 #include "engine/resources/TextureInfo.h"
+#include "engine/resources/TextureSource.h"
 
 #include <cstdint>
 #include <map>
@@ -58,8 +61,12 @@ public:
     // Null until the first glyph arrives; width x height pixels, rows top down.
     const std::uint32_t* GetPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
     std::size_t GetGlyphCount() const { return m_index.size(); }
+    // The page as a texture; null until its first upload (or without a device).
+    const SmartPtr<Texture>& GetTexture() const { return m_texture; }
 
 private:
+    friend void UploadGlyphPage(GlyphPage& page);
+
     void CreatePixelsOnFirstUse();
 
     std::uint32_t m_id;
@@ -71,10 +78,12 @@ private:
     TextureInfo m_info;
     std::vector<std::uint32_t> m_pixels;
     GlyphNode m_root;
+    SmartPtr<TextureSource> m_source;
+    SmartPtr<Texture> m_texture;
 };
 
-// Makes the page's device texture from its pixels. Device textures live in
-// engine/resources; until they are wired in this does nothing.
+// Makes the page's texture from its pixels the first time, and makes its
+// device texture again from them afterwards.
 void UploadGlyphPage(GlyphPage& page);
 
 } // namespace Brimsel

@@ -1,6 +1,10 @@
 #include "engine/text/GlyphBitmap.h"
 #include "engine/text/GlyphCache.h"
 
+#include "engine/render/DisplayManager.h"
+#include "engine/resources/Texture.h"
+#include "platform/gfx/NullGraphicsDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -154,3 +158,35 @@ TEST(GlyphBitmap, OutlineStampsASoftRoundBrushAndGlowSpreadsCoverage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GlyphPage, UploadMakesTheTextureAndLaterUploadsRemakeItsDeviceTexture)
+{
+    Platform::PresentParameters parameters;
+    Platform::NullGraphicsDevice device(parameters);
+    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
+
+    Brimsel::GlyphPage page(64, 64, 1);
+    page.UploadIfDirty();
+    EXPECT_FALSE(page.GetTexture()) << "an empty page has nothing to upload";
+
+    const std::uint32_t pixels[4] = {0xFFFFFFFFu, 0x80FFFFFFu, 0x40FFFFFFu, 0x00FFFFFFu};
+    ASSERT_NE(page.AddGlyph(pixels, 2, 2, 1, 2), nullptr);
+    page.UploadIfDirty();
+    ASSERT_TRUE(page.GetTexture());
+    auto* texture = dynamic_cast<Brimsel::Texture2D*>(page.GetTexture().Get());
+    ASSERT_NE(texture, nullptr);
+    const auto first = texture->GetDeviceTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetWidth(), 64u);
+
+    ASSERT_NE(page.AddGlyph(pixels, 2, 2, 3, 4), nullptr);
+    page.UploadIfDirty();
+    EXPECT_NE(texture->GetDeviceTexture(), nullptr);
+    EXPECT_NE(texture->GetDeviceTexture(), first) << "the new glyph reaches a new device texture";
+
+    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
+}
+
+}  // namespace
