@@ -148,6 +148,11 @@ public:
             return -1;
         const int channel = static_cast<int>(free - m_busy.begin());
         SetVoiceGain(channel, gain);
+        // The mixer drops a channel's effects whenever it stops playing, so
+        // the boost goes on again before every start, never twice, and before
+        // the first buffer can be mixed.
+        Mix_UnregisterAllEffects(channel);
+        Mix_RegisterEffect(channel, &ApplyBoost, nullptr, &m_boosts[static_cast<std::size_t>(channel)]);
         if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
             return -1;
         *free = true;
@@ -186,11 +191,8 @@ private:
         Uint16 format = AUDIO_S16SYS;
         int channels = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
-        for (int channel = 0; channel < voices; ++channel) {
-            ChannelBoost& boost = m_boosts[static_cast<std::size_t>(channel)];
+        for (ChannelBoost& boost : m_boosts)
             boost.format = format;
-            Mix_RegisterEffect(channel, &ApplyBoost, nullptr, &boost);
-        }
     }
 
     static inline bool s_open = false;

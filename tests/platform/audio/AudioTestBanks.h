@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -53,15 +54,21 @@ inline std::vector<std::uint8_t> SoundBank(const std::vector<std::string>& waveB
 }
 
 // A folder of its own under the system's temporary folder, removed at the end.
+// Its name is made unique by mkdtemp: the same test may be running at the same
+// moment in another build or worktree, and a shared name would let one run
+// delete or overwrite the other's files.
 class TemporaryFolder {
 public:
     TemporaryFolder()
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("zestrel-audio-" + std::string(test->test_suite_name()) + "-" + test->name());
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
+        std::string pattern = (std::filesystem::temp_directory_path() /
+                               ("zestrel-audio-" + std::string(test->test_suite_name()) + "-" + test->name() +
+                                "-XXXXXX"))
+                                  .string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
+        m_path = pattern;
     }
     ~TemporaryFolder() { std::filesystem::remove_all(m_path); }
     TemporaryFolder(const TemporaryFolder&) = delete;

@@ -60,14 +60,27 @@ protected:
         return ignored ? 0 : size;
     }
 
-    // Waits until the mixer has written this many more bytes (a generous
-    // limit only guards against a driver that never writes).
-    void WaitForMoreOutput(std::uintmax_t bytes) const
+    // Waits until the mixer has written this many more bytes; false when it
+    // has not after a generous limit, which only guards against a driver that
+    // stopped writing.
+    [[nodiscard]] bool WaitForMoreOutput(std::uintmax_t bytes) const
     {
         const std::uintmax_t target = OutputSize() + bytes;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (OutputSize() < target && std::chrono::steady_clock::now() < limit)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (OutputSize() < target) {
+            if (std::chrono::steady_clock::now() >= limit)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // The first sample certainly mixed after a change made when the file held
+    // this many bytes: what was mixed before it lies within a few 4 KiB
+    // buffers of that size.
+    static std::size_t FirstSampleAfter(std::uintmax_t outputSizeAtChange)
+    {
+        return static_cast<std::size_t>(outputSizeAtChange + kMixedAheadBytes) / 2;
     }
 
     std::vector<std::int16_t> Samples() const
@@ -88,6 +101,7 @@ protected:
     }
 
     static constexpr std::uintmax_t kBytesPerSecond = 48000 * 2 * 2;
+    static constexpr std::uintmax_t kMixedAheadBytes = kBytesPerSecond / 5;
     AudioTestBanks::TemporaryFolder folder;
     std::string output;
 };
@@ -97,7 +111,7 @@ TEST_F(DiskAudio, SilenceWhenNothingPlays)
     auto engine = Open();
     if (!engine)
         GTEST_SKIP() << "no SDL disk audio driver";
-    WaitForMoreOutput(kBytesPerSecond / 5);
+    ASSERT_TRUE(WaitForMoreOutput(kBytesPerSecond / 5));
     engine.reset();
     const auto samples = Samples();
     ASSERT_GT(samples.size(), 1000u);
@@ -131,13 +145,19 @@ TEST_F(DiskAudio, ToneIsHeardAtItsCategoryAndCueVolume)
         ASSERT_NE(bank, nullptr);
         auto cue = bank->Play(bank->GetCueIndex("Tone"));
         ASSERT_EQ(cue->GetState(), Platform::kCueStatePlaying);
-        cue->SetVariable(cue->GetVariableIndex("Volume"), c.volumeVariable);
-        WaitForMoreOutput(kBytesPerSecond / 4);
+        ASSERT_TRUE(cue->SetVariable(cue->GetVariableIndex("Volume"), c.volumeVariable));
+        const std::uintmax_t setAt = OutputSize();
+        ASSERT_TRUE(WaitForMoreOutput(kMixedAheadBytes + kBytesPerSecond / 4));
         engine->DoWork();
         EXPECT_EQ(cue->GetState(), Platform::kCueStatePlaying);
         engine.reset();
-        const int peak = Peak(Samples());
-        EXPECT_NEAR(peak, c.expectedPeak, c.expectedPeak / 50 + 2);
+        // The cue starts at the variable's initial value, 1, so a changed
+        // Volume is heard only from a few buffers after it is set; a category
+        // volume holds from the first buffer.
+        const auto samples = Samples();
+        const std::size_t from = c.volumeVariable == 1.0f ? 0 : FirstSampleAfter(setAt);
+        ASSERT_GT(samples.size(), from + 1000);
+        EXPECT_NEAR(Peak(samples, from), c.expectedPeak, c.expectedPeak / 50 + 2);
     }
 }
 
@@ -156,7 +176,7 @@ TEST_F(DiskAudio, OggVorbisWavesAreDecodedAndResampled)
     ASSERT_NE(bank, nullptr);
     auto cue = bank->Play(bank->GetCueIndex("Tone"));
     ASSERT_EQ(cue->GetState(), Platform::kCueStatePlaying);
-    WaitForMoreOutput(kBytesPerSecond / 4);
+    ASSERT_TRUE(WaitForMoreOutput(kBytesPerSecond / 4));
     engine.reset();
     EXPECT_NEAR(Peak(Samples()), 16384, 16384 / 10);
 }
@@ -169,15 +189,14 @@ TEST_F(DiskAudio, StoppedCueFallsSilent)
     Platform::SoundBank* bank = LoadTone(*engine, 0.5f);
     ASSERT_NE(bank, nullptr);
     auto cue = bank->Play(bank->GetCueIndex("Tone"));
-    WaitForMoreOutput(kBytesPerSecond / 5);
+    ASSERT_TRUE(WaitForMoreOutput(kBytesPerSecond / 5));
     cue->Stop();
     EXPECT_EQ(cue->GetState(), Platform::kCueStateStopped);
     const std::uintmax_t stoppedAt = OutputSize();
-    // Whatever was mixed before the stop lies within a few buffers of here.
-    WaitForMoreOutput(kBytesPerSecond / 2);
+    ASSERT_TRUE(WaitForMoreOutput(kMixedAheadBytes + kBytesPerSecond / 4));
     engine.reset();
     const auto samples = Samples();
-    const std::size_t quietFrom = static_cast<std::size_t>(stoppedAt + kBytesPerSecond / 5) / 2;
+    const std::size_t quietFrom = FirstSampleAfter(stoppedAt);
     ASSERT_GT(samples.size(), quietFrom + 1000);
     EXPECT_GT(Peak(samples), 10000) << "the tone was heard before the stop";
     std::vector<std::int16_t> tail(samples.begin() + static_cast<std::ptrdiff_t>(quietFrom), samples.end());
@@ -193,11 +212,32 @@ TEST_F(DiskAudio, ACueThatDoesNotLoopStopsAtItsEnd)
     ASSERT_NE(bank, nullptr);
     auto cue = bank->Play(bank->GetCueIndex("Tone"));
     ASSERT_EQ(cue->GetState(), Platform::kCueStatePlaying);
-    WaitForMoreOutput(kBytesPerSecond);  // four times the tone's length
+    ASSERT_TRUE(WaitForMoreOutput(kBytesPerSecond));  // four times the tone's length
     engine->DoWork();
     EXPECT_EQ(cue->GetState(), Platform::kCueStateStopped);
     engine.reset();
     EXPECT_GT(Peak(Samples()), 10000);
+}
+
+// The mixer drops a channel's effects when it stops, so a voice given back
+// and started again must still be amplified.
+TEST_F(DiskAudio, AVoiceStartedAgainKeepsItsGainAboveOne)
+{
+    auto engine = Open(2.0f);
+    if (!engine)
+        GTEST_SKIP() << "no SDL disk audio driver";
+    Platform::SoundBank* bank = LoadTone(*engine, 0.25f);
+    ASSERT_NE(bank, nullptr);
+    bank->Play(bank->GetCueIndex("Tone"))->Stop();
+    auto cue = bank->Play(bank->GetCueIndex("Tone"));
+    ASSERT_EQ(cue->GetState(), Platform::kCueStatePlaying);
+    const std::uintmax_t startedAt = OutputSize();
+    ASSERT_TRUE(WaitForMoreOutput(kMixedAheadBytes + kBytesPerSecond / 4));
+    engine.reset();
+    const auto samples = Samples();
+    const std::size_t from = FirstSampleAfter(startedAt);
+    ASSERT_GT(samples.size(), from + 1000);
+    EXPECT_NEAR(Peak(samples, from), 16384, 16384 / 50 + 2);
 }
 
 TEST(SdlAudio, ASecondEngineFailsCleanlyWhileTheDeviceIsTaken)
