@@ -80,7 +80,12 @@ void AddEllipsoid(MeshBuild& mesh, const Vector3& radii, float thetaFrom, float 
         for (int slice = 0; slice <= slices; ++slice) {
             const float s = static_cast<float>(slice) / static_cast<float>(slices);
             const float phi = 2.0f * kPi * s;
-            const Vector3 unit{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            // Exact at the poles, so that the triangles meeting there close up
+            // instead of leaving slivers of no particular winding.
+            const bool pole = theta <= 0.0f || theta >= kPi;
+            const float ring = pole ? 0.0f : std::sin(theta);
+            const float height = pole ? (theta <= 0.0f ? 1.0f : -1.0f) : std::cos(theta);
+            const Vector3 unit{ring * std::cos(phi), ring * std::sin(phi), height};
             const Vector3 position{unit.x * radii.x, unit.y * radii.y, unit.z * radii.z};
             const Vector3 normal{unit.x / radii.x, unit.y / radii.y, unit.z / radii.z};
             AddVertex(mesh, position, normal, uv.u0 + (uv.u1 - uv.u0) * s, uv.v0 + (uv.v1 - uv.v0) * t);
