@@ -49,7 +49,7 @@ protected:
     MountedPack m_pack;
 };
 
-TEST_F(PackModels, EveryStandInLoadsWithItsTextureSoundNormalsAndWinding)
+TEST_F(PackModels, EveryStandInLoadsWithItsTextureUnitNormalsUvsAndWinding)
 {
     for (const PackModel& expected : kPackModels) {
         SCOPED_TRACE(expected.path);
