@@ -3,6 +3,7 @@
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/FontBuilder.h"
+#include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 
@@ -89,6 +90,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddBitmapFonts(archive, error)) return false;
     AddStandInTextures(archive);
     if (!AddStringTables(archive, dataFolder, error)) return false;
+    AddStandInModels(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }
