@@ -1,6 +1,8 @@
 #include "engine/text/BitmapFont.h"
 
 #include "engine/files/FileHandle.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/text/BitmapTextDrawScratch.h"
 #include "engine/text/BitmapFontReader.h"
 #include "engine/text/LineBreak.h"
 
@@ -39,6 +41,11 @@ bool StartsWithNoCase(const char* text, std::string_view prefix)
     return true;
 }
 
+BitmapFont::BitmapFont() = default;
+BitmapFont::~BitmapFont() = default;
+BitmapFont::BitmapFont(BitmapFont&&) noexcept = default;
+BitmapFont& BitmapFont::operator=(BitmapFont&&) noexcept = default;
+
 bool BitmapFont::Load(const char* path)
 {
     Unload();
@@ -50,12 +57,26 @@ bool BitmapFont::Load(const char* path)
 
 bool BitmapFont::LoadFromText(std::string_view text)
 {
-    return ReadBitmapFontText(text, m_data);
+    m_pageTextures.clear();
+    if (!ReadBitmapFontText(text, m_data))
+        return false;
+    LoadPageTextures();
+    return true;
+}
+
+void BitmapFont::LoadPageTextures()
+{
+    m_pageTextures.resize(m_data.pages.size());
+    for (std::size_t page = 0; page < m_data.pages.size(); ++page) {
+        if (!m_data.pages[page].file.empty())
+            m_pageTextures[page] = TextureCache::Instance().GetTexture(m_data.pages[page].file.c_str());
+    }
 }
 
 void BitmapFont::Unload()
 {
     m_data = BitmapFontData{};
+    m_pageTextures.clear();
 }
 
 const BitmapGlyph* BitmapFont::FindGlyph(std::uint32_t codePoint) const

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "engine/core/Colour.h"
+#include "engine/core/SmartPtr.h"
 #include "engine/core/Utf8StringProxy.h"
+#include "engine/core/Vector.h"
+#include "engine/resources/Texture.h"
 #include "engine/text/BitmapFontData.h"
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Brimsel {
+
+struct BitmapTextDrawScratch;
 
 // A bitmap font read from a ".fnt" file: glyph records, page texture paths
 // and kerning pairs, and the measurements text layout needs. Every metric is
@@ -14,12 +22,28 @@ namespace Brimsel {
 // operation works on its own copy.
 class BitmapFont {
 public:
-    // Reads the file through the mounted file systems. False when it cannot
-    // be read or its counts are out of range; the font is then empty.
+    BitmapFont();
+    ~BitmapFont();
+    BitmapFont(BitmapFont&&) noexcept;
+    BitmapFont& operator=(BitmapFont&&) noexcept;
+
+    // Reads the file through the mounted file systems and takes each page's
+    // texture from the texture cache. False when it cannot be read or its
+    // counts are out of range; the font is then empty.
     bool Load(const char* path);
     // The same from text already in memory.
     bool LoadFromText(std::string_view text);
     void Unload();
+
+    // DrawTextEx with the packed colour and a line spacing of 1.
+    void DrawText(Utf8Iterator text, Vector3 position, std::uint32_t argb, float scale, int flags, float wrapWidth,
+                  float boxHeight, const float* clip, float rotation);
+    // Draws text at scale s (one line s units tall), laid out as
+    // LayOutBitmapText does, turned by rotation degrees about z through
+    // position; one strip draw per page and 600 vertices. clip is left as
+    // the caller gave it.
+    void DrawTextEx(Utf8Iterator text, Vector3 position, Colour colour, float scale, int flags, float lineSpacing,
+                    const float* clip, float rotation, float wrapWidth, float boxHeight);
 
     // The glyph of a code point: the direct table for 0..255, else the first
     // glyph whose id matches on its low 16 bits; null when there is none.
@@ -46,9 +70,19 @@ public:
     const std::string& GetPageFile(int page) const { return m_data.pages[static_cast<std::size_t>(page)].file; }
     // Whether a glyph's page exists; glyphs on other pages draw nothing.
     bool HasPage(const BitmapGlyph& glyph) const { return (glyph.page & 0xFF) < GetPageCount(); }
+    // A page's texture; null when it could not be loaded.
+    const SmartPtr<Texture>& GetPageTexture(int page) const
+    {
+        return m_pageTextures[static_cast<std::size_t>(page)];
+    }
 
 private:
+    void LoadPageTextures();
+
     BitmapFontData m_data;
+    std::vector<SmartPtr<Texture>> m_pageTextures;
+    // Kept between draws so that drawing does not allocate once warm.
+    std::unique_ptr<BitmapTextDrawScratch> m_scratch;
 };
 
 // Markup of bitmap text, compared without regard to case.

@@ -1,0 +1,136 @@
+// Text of a font from the data pack drawn through OpenGL on an offscreen
+// window: lit pixels stay inside the glyph's box and take the text colour.
+#include "engine/files/ArchivePassword.h"
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Zip.h"
+#include "engine/render/BrimselCamera.h"
+#include "engine/render/DisplayManager.h"
+#include "engine/render/ImmediateDrawing.h"
+#include "engine/render/MatrixManager.h"
+#include "engine/text/BitmapFont.h"
+#include "platform/gfx/GraphicsDevice.h"
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+
+constexpr int kSize = 64;
+
+class BitmapTextPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* archive = new Brimsel::FileSystem_Zip;
+        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
+        FileSystemList::Mount(archive, 0, 0);
+
+        setenv("ZESTREL_VIDEO", "gl", 1);
+        WindowDesc desc;
+        desc.title = "text test";
+        desc.clientWidth = kSize;
+        desc.clientHeight = kSize;
+        desc.visible = false;
+        m_window = CreateAppWindow(desc);
+        if (!m_window)
+            GTEST_SKIP() << "no SDL window can be made here";
+        PresentParameters parameters;
+        parameters.backBufferWidth = kSize;
+        parameters.backBufferHeight = kSize;
+        parameters.vsync = false;
+        std::string failure;
+        m_device = CreateGraphicsDevice(*m_window, parameters, &failure);
+        if (!m_device)
+            GTEST_SKIP() << "no OpenGL 3.3 core context: " << failure;
+        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+        display.SetDevice(m_device.get());
+        display.SetScreenRect(0, kSize, 0, kSize);
+
+        // Unlit vertex colours times the texture, blended by alpha.
+        m_device->SetRenderState(RenderState::Lighting, 0);
+        m_device->SetRenderState(RenderState::ZEnable, 0);
+        m_device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        m_device->SetRenderState(RenderState::SrcBlend, StateValue(BlendFactor::SrcAlpha));
+        m_device->SetRenderState(RenderState::DestBlend, StateValue(BlendFactor::InvSrcAlpha));
+        m_device->SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::Modulate));
+        m_device->SetTextureStageState(0, TextureStageState::AlphaOp, StateValue(TextureOp::Modulate));
+        MatrixManager::Reset();
+        m_camera.ApplyScreenSpace();
+        m_device->BeginScene();
+        m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+    }
+
+    void TearDown() override
+    {
+        m_font.Unload();
+        ReleaseImmediateDrawingResources();
+        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
+        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
+        m_device.reset();
+        m_window.reset();
+        setenv("ZESTREL_VIDEO", "null", 1);
+        FileSystemList::UnmountAll();
+    }
+
+    std::vector<PackedColour> Pixels()
+    {
+        std::vector<PackedColour> pixels;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
+        pixels.resize(kSize * kSize);
+        return pixels;
+    }
+
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<GraphicsDevice> m_device;
+    Brimsel::BrimselCamera m_camera;
+    Brimsel::BitmapFont m_font;
+};
+
+TEST_F(BitmapTextPixelTest, GlyphPixelsLieInsideItsBoxInTheTextColour)
+{
+    ASSERT_TRUE(m_font.Load("fonts/zestrel_numbers.fnt"));
+    ASSERT_TRUE(m_font.GetPageTexture(0));
+    const Brimsel::BitmapGlyph* glyph = m_font.FindGlyph('8');
+    ASSERT_NE(glyph, nullptr);
+
+    // Screen space: the origin at the window centre, y up.
+    constexpr float kScale = 40.0f;
+    const Vector3 position{-16.0f, 20.0f, 0.0f};
+    m_font.DrawTextEx(Utf8Iterator("8"), position, Colour(0xFF00FF00u), kScale, 0, 1.0f, nullptr,
+                      0.0f, 0.0f, 0.0f);
+
+    const float left = position.x + kScale * glyph->xoffset + kSize / 2.0f;
+    const float right = left + kScale * glyph->width;
+    const float top = kSize / 2.0f - (position.y - kScale * glyph->yoffset);
+    const float bottom = top + kScale * glyph->height;
+    int lit = 0;
+    const std::vector<PackedColour> pixels = Pixels();
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const PackedColour pixel = pixels[static_cast<std::size_t>(y) * kSize + x];
+            if ((pixel & 0x00FFFFFFu) == 0)
+                continue;
+            ++lit;
+            EXPECT_TRUE(x >= std::floor(left) - 1 && x <= std::ceil(right) && y >= std::floor(top) - 1 &&
+                        y <= std::ceil(bottom))
+                << "lit at " << x << ", " << y;
+            EXPECT_EQ(pixel & 0x00FF00FFu, 0u) << "only green at " << x << ", " << y;
+        }
+    }
+    // A glyph is mostly stroke and background; neither fills its box.
+    const float box = (right - left) * (bottom - top);
+    EXPECT_GT(lit, static_cast<int>(box * 0.1f));
+    EXPECT_LT(lit, static_cast<int>(box * 0.95f));
+}
+
+}  // namespace
