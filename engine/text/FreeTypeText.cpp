@@ -1,5 +1,9 @@
 #include "engine/text/FreeTypeText.h"
 
+#include "engine/render/ImmediateDrawing.h"
+#include "engine/render/MatrixManager.h"
+#include "engine/text/FontManager.h"
+
 namespace Brimsel {
 
 GlyphBatch& FreeTypeText::EditLayer(Layer layer)
@@ -55,6 +59,52 @@ Vector2 FreeTypeText::AlignmentShift(const GlyphBatch& reference, const GlyphBat
         break;
     }
     return shift;
+}
+
+void FreeTypeText::Draw(const Vector3& position, float scale, float rotation, int flags)
+{
+    if (!BuildLayers())
+        return;
+    const GlyphBatch& reference = *GetLayer(kMainLayer);
+    for (std::size_t index = 0; index < m_layers.size(); ++index) {
+        GlyphBatch* layer = m_layers[index].get();
+        if (!layer)
+            continue;
+        const Vector3 at = index == kOffsetLayer
+                               ? Vector3{position.x + m_offset.x, position.y + m_offset.y, position.z + m_offset.z}
+                               : position;
+        DrawLayer(reference, *layer, at, scale, rotation, flags);
+    }
+}
+
+void FreeTypeText::DrawLayer(const GlyphBatch& reference, GlyphBatch& layer, const Vector3& position, float scale,
+                             float rotation, int flags)
+{
+    if (!layer.IsBuilt())
+        layer.Build();
+    if (layer.GetGlyphs().empty())
+        return;
+    FontManager::Get().FlushGlyphCache();
+    MatrixManager::ResetStack(kViewStack);
+    MatrixManager::ResetStack(kWorldStack);
+
+    MatrixStack& world = MatrixManager::World();
+    const Vector2 shift = AlignmentShift(reference, layer, flags);
+    world.current.m[3][0] = shift.x;
+    world.current.m[3][1] = shift.y;
+    world.current.Scale(scale, scale, 1.0f);
+    world.RotateZ(rotation);
+    world.current.m[3][0] += position.x;
+    world.current.m[3][1] += position.y;
+    world.current.m[3][2] += position.z;
+    MatrixManager::Apply(true);
+
+    for (const GlyphPageBatch& batch : layer.GetPageBatches()) {
+        m_drawScratch.clear();
+        for (const GlyphVertex& v : batch.vertices)
+            m_drawScratch.push_back(ImmediateVertex{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.colour.argb, v.u, v.v});
+        DrawTriangleList(m_drawScratch.data(), static_cast<int>(m_drawScratch.size()), batch.page);
+    }
 }
 
 } // namespace Brimsel

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Vector.h"
+#include "engine/render/ImmediateVertex.h"
 #include "engine/text/GlyphBatch.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace Brimsel {
 
@@ -29,9 +31,17 @@ public:
     // taken from the reference layer's bounds; none for a bent layer.
     static Vector2 AlignmentShift(const GlyphBatch& reference, const GlyphBatch& layer, int flags);
 
+    // Draws the layers in order (the offset layer at position + offset), all
+    // aligned by the main layer; nothing without a main layer.
+    void Draw(const Vector3& position, float scale, float rotation, int flags);
+
 private:
+    void DrawLayer(const GlyphBatch& reference, GlyphBatch& layer, const Vector3& position, float scale,
+                   float rotation, int flags);
+
     Vector3 m_offset;
     std::array<std::unique_ptr<GlyphBatch>, kLayerCount> m_layers;
+    std::vector<ImmediateVertex> m_drawScratch;
 };
 
 } // namespace Brimsel

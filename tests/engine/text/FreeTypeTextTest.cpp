@@ -218,3 +218,55 @@ TEST_F(FreeTypeTextTest, LayersAreBuiltOnlyWithAMainLayer)
 }
 
 } // namespace
+
+#include "../render/RecordingDevice.h"
+#include "engine/render/DisplayManager.h"
+#include "engine/render/ImmediateDrawing.h"
+#include "engine/render/MatrixManager.h"
+
+namespace {
+
+TEST_F(FreeTypeTextTest, DrawDrawsEveryLayerOnItsPagesAlignedByTheMainLayer)
+{
+    RecordingDevice device;
+    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
+    MatrixManager::Reset();
+
+    FreeTypeText text;
+    text.Draw(Vector3{1.0f, 2.0f, 0.0f}, 1.0f, 0.0f, 0);
+    EXPECT_TRUE(device.GetDraws().empty()) << "no main layer, nothing drawn";
+
+    for (FreeTypeText::Layer which : {FreeTypeText::kOffsetLayer, FreeTypeText::kMainLayer}) {
+        GlyphBatch& layer = text.EditLayer(which);
+        layer.SetFace(face.get());
+        layer.SetSize(32.0f);
+        layer.SetText("Hit 3");
+    }
+    text.SetOffset(Vector3{4.0f, -4.0f, 0.0f});
+    text.Draw(Vector3{10.0f, 20.0f, 0.0f}, 2.0f, 0.0f, 3);  // centred
+
+    const GlyphBatch& main = *text.GetLayer(FreeTypeText::kMainLayer);
+    const std::size_t batches = main.GetPageBatches().size();
+    ASSERT_GT(batches, 0u);
+    ASSERT_EQ(device.GetDraws().size(), 2 * batches) << "the offset layer, then the main layer";
+
+    std::size_t mainVertices = 0;
+    for (const auto& batch : main.GetPageBatches())
+        mainVertices += batch.vertices.size();
+    std::size_t drawn = 0;
+    for (std::size_t i = batches; i < device.GetDraws().size(); ++i)
+        drawn += device.GetDraws()[i].vertices.size() / sizeof(ImmediateVertex);
+    EXPECT_EQ(drawn, mainVertices);
+
+    // The last world matrix is the main layer's: centred shift, doubled, moved to the position.
+    const Platform::Matrix4& world = device.GetTransform(Platform::TransformKind::World);
+    const Vector2 shift = FreeTypeText::AlignmentShift(main, main, 3);
+    EXPECT_FLOAT_EQ(world.m[0], 2.0f);
+    EXPECT_FLOAT_EQ(world.m[12], shift.x * 2.0f + 10.0f);
+    EXPECT_FLOAT_EQ(world.m[13], shift.y * 2.0f + 20.0f);
+
+    ReleaseImmediateDrawingResources();
+    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
+}
+
+}  // namespace
