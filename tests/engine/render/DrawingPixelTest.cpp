@@ -1,4 +1,6 @@
 #include "engine/render/BrimselCamera.h"
+
+#include "tests/support/OffscreenDevice.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
@@ -58,23 +60,11 @@ class DrawingPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("ZESTREL_VIDEO", "gl", 1);
-        WindowDesc desc;
-        desc.title = "drawing test";
-        desc.clientWidth = kSize;
-        desc.clientHeight = kSize;
-        desc.visible = false;
-        m_window = CreateAppWindow(desc);
-        if (!m_window)
-            GTEST_SKIP() << "no SDL window can be made here";
-        PresentParameters parameters;
-        parameters.backBufferWidth = kSize;
-        parameters.backBufferHeight = kSize;
-        parameters.vsync = false;
-        std::string failure;
-        m_device = CreateGraphicsDevice(*m_window, parameters, &failure);
-        if (!m_device)
-            GTEST_SKIP() << "no OpenGL 3.3 core context: " << failure;
+        OffscreenDevice gl = OpenOffscreenDevice(kSize, kSize, "drawing test");
+        if (!gl.device)
+            GTEST_SKIP() << gl.failure;
+        m_window = std::move(gl.window);
+        m_device = std::move(gl.device);
         Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
         display.SetDevice(m_device.get());
         display.SetScreenRect(0, kSize, 0, kSize);

@@ -1,6 +1,8 @@
 // The pack's bomb and fruit drawn through the built-in effect by OpenGL on
 // SDL's offscreen driver; one picture of them is kept in the build folder.
 #include "engine/render/DisplayManager.h"
+
+#include "tests/support/OffscreenDevice.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/render/Model.h"
 #include "engine/resources/ModelLoader.h"
@@ -85,23 +87,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pack.opened);
-        setenv("ZESTREL_VIDEO", "gl", 1);
-        Platform::WindowDesc desc;
-        desc.title = "pack model test";
-        desc.clientWidth = kSize;
-        desc.clientHeight = kSize;
-        desc.visible = false;
-        m_window = Platform::CreateAppWindow(desc);
-        if (!m_window)
-            GTEST_SKIP() << "no SDL window can be made here";
-        Platform::PresentParameters parameters;
-        parameters.backBufferWidth = kSize;
-        parameters.backBufferHeight = kSize;
-        parameters.vsync = false;
-        std::string failure;
-        m_device = Platform::CreateGraphicsDevice(*m_window, parameters, &failure);
-        if (!m_device)
-            GTEST_SKIP() << "no OpenGL 3.3 core context: " << failure;
+        OffscreenDevice gl = OpenOffscreenDevice(kSize, kSize, "pack model test");
+        if (!gl.device)
+            GTEST_SKIP() << gl.failure;
+        m_window = std::move(gl.window);
+        m_device = std::move(gl.device);
         m_device->SetRenderState(Platform::RenderState::CullMode, 1);
         m_device->SetRenderState(Platform::RenderState::ZEnable, 1);
         m_device->SetRenderState(Platform::RenderState::ZWriteEnable, 1);

@@ -1,4 +1,6 @@
 #include "engine/render/DisplayManager.h"
+
+#include "tests/support/OffscreenDevice.h"
 #include "engine/render/Model.h"
 #include "engine/resources/ModelFileWriter.h"
 #include "engine/resources/ModelLoader.h"
@@ -49,23 +51,11 @@ class ModelPixels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("ZESTREL_VIDEO", "gl", 1);
-        Platform::WindowDesc desc;
-        desc.title = "model test";
-        desc.clientWidth = kSize;
-        desc.clientHeight = kSize;
-        desc.visible = false;
-        m_window = Platform::CreateAppWindow(desc);
-        if (!m_window)
-            GTEST_SKIP() << "no SDL window can be made here";
-        Platform::PresentParameters parameters;
-        parameters.backBufferWidth = kSize;
-        parameters.backBufferHeight = kSize;
-        parameters.vsync = false;
-        std::string failure;
-        m_device = Platform::CreateGraphicsDevice(*m_window, parameters, &failure);
-        if (!m_device)
-            GTEST_SKIP() << "no OpenGL 3.3 core context: " << failure;
+        OffscreenDevice gl = OpenOffscreenDevice(kSize, kSize, "model test");
+        if (!gl.device)
+            GTEST_SKIP() << gl.failure;
+        m_window = std::move(gl.window);
+        m_device = std::move(gl.device);
         m_device->SetRenderState(Platform::RenderState::CullMode, 1);
         m_device->BeginScene();
         m_device->Clear(Platform::ClearTarget | Platform::ClearDepth, 0xFF000000u, 1.0f, 0);

@@ -1,6 +1,8 @@
 // Text of a font from the data pack drawn through OpenGL on an offscreen
 // window: lit pixels stay inside the glyph's box and take the text colour.
 #include "engine/files/ArchivePassword.h"
+
+#include "tests/support/OffscreenDevice.h"
 #include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Zip.h"
 #include "engine/render/BrimselCamera.h"
@@ -33,23 +35,11 @@ protected:
         ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
         FileSystemList::Mount(archive, 0, 0);
 
-        setenv("ZESTREL_VIDEO", "gl", 1);
-        WindowDesc desc;
-        desc.title = "text test";
-        desc.clientWidth = kSize;
-        desc.clientHeight = kSize;
-        desc.visible = false;
-        m_window = CreateAppWindow(desc);
-        if (!m_window)
-            GTEST_SKIP() << "no SDL window can be made here";
-        PresentParameters parameters;
-        parameters.backBufferWidth = kSize;
-        parameters.backBufferHeight = kSize;
-        parameters.vsync = false;
-        std::string failure;
-        m_device = CreateGraphicsDevice(*m_window, parameters, &failure);
-        if (!m_device)
-            GTEST_SKIP() << "no OpenGL 3.3 core context: " << failure;
+        OffscreenDevice gl = OpenOffscreenDevice(kSize, kSize, "text test");
+        if (!gl.device)
+            GTEST_SKIP() << gl.failure;
+        m_window = std::move(gl.window);
+        m_device = std::move(gl.device);
         Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
         display.SetDevice(m_device.get());
         display.SetScreenRect(0, kSize, 0, kSize);

@@ -1,4 +1,6 @@
 #include "platform/gfx/GraphicsDevice.h"
+
+#include "tests/support/OffscreenDevice.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -53,23 +55,11 @@ class GlDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("ZESTREL_VIDEO", "gl", 1);
-        WindowDesc desc;
-        desc.title = "gfx test";
-        desc.clientWidth = kSize;
-        desc.clientHeight = kSize;
-        desc.visible = false;
-        m_window = CreateAppWindow(desc);
-        if (!m_window)
-            GTEST_SKIP() << "no SDL window can be made here";
-        PresentParameters parameters;
-        parameters.backBufferWidth = kSize;
-        parameters.backBufferHeight = kSize;
-        parameters.vsync = false;
-        std::string failure;
-        m_device = CreateGraphicsDevice(*m_window, parameters, &failure);
-        if (!m_device)
-            GTEST_SKIP() << "no OpenGL 3.3 core context: " << failure;
+        OffscreenDevice gl = OpenOffscreenDevice(kSize, kSize, "gfx test");
+        if (!gl.device)
+            GTEST_SKIP() << gl.failure;
+        m_window = std::move(gl.window);
+        m_device = std::move(gl.device);
         m_device->SetVertexFormat(kVertexFormat);
         m_device->SetRenderState(RenderState::Lighting, 0);
         m_device->SetRenderState(RenderState::CullMode, StateValue(CullMode::None));
