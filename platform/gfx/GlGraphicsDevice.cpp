@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Platform {
@@ -22,6 +23,13 @@ namespace {
 // context is gone they only free their CPU copies.
 struct GlContextLife {
     bool alive = true;
+    // What resources and the device last bound, so that a draw binds again
+    // only what differs. Zero means "not known".
+    GLuint arrayBuffer = 0;
+    GLuint texture0 = 0;
+    // Counts buffer deletions: a new buffer may reuse a deleted one's name,
+    // so attribute layouts that named it must be specified again.
+    std::uint64_t bufferDeletions = 0;
 };
 using ContextToken = std::shared_ptr<GlContextLife>;
 
@@ -103,12 +111,17 @@ public:
     {
         glGenBuffers(1, &m_name);
         glBindBuffer(GL_ARRAY_BUFFER, m_name);
+        m_context->arrayBuffer = m_name;
         glBufferData(GL_ARRAY_BUFFER, size, data, GL_STATIC_DRAW);
     }
     ~GlBufferObject()
     {
-        if (m_context->alive)
+        if (m_context->alive) {
             glDeleteBuffers(1, &m_name);
+            if (m_context->arrayBuffer == m_name)
+                m_context->arrayBuffer = 0;
+            ++m_context->bufferDeletions;
+        }
     }
     GlBufferObject(const GlBufferObject&) = delete;
     GlBufferObject& operator=(const GlBufferObject&) = delete;
@@ -117,7 +130,10 @@ public:
     {
         if (!m_context->alive)
             return;
-        glBindBuffer(GL_ARRAY_BUFFER, m_name);
+        if (m_context->arrayBuffer != m_name) {
+            glBindBuffer(GL_ARRAY_BUFFER, m_name);
+            m_context->arrayBuffer = m_name;
+        }
         glBufferSubData(GL_ARRAY_BUFFER, offset, size, data + offset);
     }
     GLuint Name() const { return m_name; }
@@ -166,6 +182,7 @@ public:
         glGenTextures(1, &m_name);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_name);
+        m_context->texture0 = m_name;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(GetLevelCount()) - 1);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, m_gl.swizzle.data());
@@ -174,8 +191,11 @@ public:
     }
     ~GlTexture() override
     {
-        if (m_context->alive)
+        if (m_context->alive) {
             glDeleteTextures(1, &m_name);
+            if (m_context->texture0 == m_name)
+                m_context->texture0 = 0;
+        }
     }
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
@@ -191,6 +211,7 @@ protected:
         const std::vector<std::uint8_t>& bytes = LevelData(level);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_name);
+        m_context->texture0 = m_name;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         const auto glLevel = static_cast<GLint>(level);
@@ -397,10 +418,120 @@ struct Uniforms {
     }
 };
 
-void SetColour(GLint location, const ColourValue& colour)
-{
-    glUniform4f(location, colour.r, colour.g, colour.b, colour.a);
-}
+// The last value sent to each GL setting the device drives, so that a draw
+// sends only what changed since the one before.
+enum class GlSlot : std::uint8_t {
+    Viewport, DepthTest, DepthMask, DepthFunc, Blend, BlendFunc, BlendEquation, CullFace, ColourMask, Dither,
+    StencilTest, StencilMask, ScissorTest, WrapS, WrapT, MagFilter, MinFilter, Count
+};
+
+class GlSettingCache {
+public:
+    using Value = std::array<GLint, 4>;
+    // True, remembering the value, when it differs from the one last sent.
+    bool Differs(GlSlot slot, Value value)
+    {
+        Entry& entry = m_entries[static_cast<std::size_t>(slot)];
+        if (entry.known && entry.value == value)
+            return false;
+        entry.known = true;
+        entry.value = value;
+        return true;
+    }
+    void Toggle(GlSlot slot, GLenum capability, bool on)
+    {
+        if (!Differs(slot, {on ? 1 : 0, 0, 0, 0}))
+            return;
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+
+private:
+    struct Entry {
+        Value value{};
+        bool known = false;
+    };
+    std::array<Entry, static_cast<std::size_t>(GlSlot::Count)> m_entries{};
+};
+
+// The values last given to the emulation program's uniforms, by location.
+// Uniforms belong to the program, so they survive other programs in between.
+class UniformCache {
+public:
+    explicit UniformCache(std::function<void()> useProgram) : m_useProgram(std::move(useProgram)) {}
+
+    void Int(GLint location, GLint value)
+    {
+        if (Differs(location, &value, sizeof value))
+            glUniform1i(location, value);
+    }
+    void Float(GLint location, float value)
+    {
+        if (Differs(location, &value, sizeof value))
+            glUniform1f(location, value);
+    }
+    void Colour(GLint location, const ColourValue& colour)
+    {
+        const std::array<float, 4> value{colour.r, colour.g, colour.b, colour.a};
+        if (Differs(location, value.data(), sizeof value))
+            glUniform4fv(location, 1, value.data());
+    }
+    void Matrix(GLint location, const float* matrix)
+    {
+        if (Differs(location, matrix, 16 * sizeof(float)))
+            glUniformMatrix4fv(location, 1, GL_FALSE, matrix);
+    }
+    void Vec3Array(GLint location, GLsizei count, const float* values)
+    {
+        if (Differs(location, values, static_cast<std::size_t>(count) * 3 * sizeof(float)))
+            glUniform3fv(location, count, values);
+    }
+    void Vec4Array(GLint location, GLsizei count, const float* values)
+    {
+        if (Differs(location, values, static_cast<std::size_t>(count) * 4 * sizeof(float)))
+            glUniform4fv(location, count, values);
+    }
+
+private:
+    // Makes the program current when the value has to be sent.
+    bool Differs(GLint location, const void* value, std::size_t size)
+    {
+        if (location < 0)
+            return false;
+        const auto at = static_cast<std::size_t>(location);
+        if (at >= m_values.size())
+            m_values.resize(at + 1);
+        std::vector<std::uint8_t>& last = m_values[at];
+        if (last.size() == size && std::memcmp(last.data(), value, size) == 0)
+            return false;
+        const auto* bytes = static_cast<const std::uint8_t*>(value);
+        last.assign(bytes, bytes + size);
+        m_useProgram();
+        return true;
+    }
+
+    std::function<void()> m_useProgram;
+    std::vector<std::vector<std::uint8_t>> m_values;
+};
+
+// One vertex attribute as last specified on the device's vertex array.
+struct AttributeBinding {
+    bool enabled = false;
+    GLuint buffer = 0;
+    AttributeFormat format{0, 0, GL_FALSE};
+    GLsizei stride = 0;
+    std::uintptr_t offset = 0;
+    bool Same(const AttributeBinding& other) const
+    {
+        if (enabled != other.enabled)
+            return false;
+        return !enabled || (buffer == other.buffer && format.size == other.format.size &&
+                            format.type == other.format.type && format.normalised == other.format.normalised &&
+                            stride == other.stride && offset == other.offset);
+    }
+};
 
 class GlGraphicsDevice final : public GraphicsDevice {
 public:
@@ -448,6 +579,8 @@ public:
         glGenVertexArrays(1, &m_vertexArray);
         glBindVertexArray(m_vertexArray);
         glGenBuffers(1, &m_immediate);
+        BindArrayBuffer(m_immediate);
+        glBufferData(GL_ARRAY_BUFFER, m_streamCapacity, nullptr, GL_STREAM_DRAW);
         glGenSamplers(1, &m_sampler);
         glBindSampler(0, m_sampler);
 
@@ -455,6 +588,7 @@ public:
         glGenTextures(1, &m_white);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_white);
+        m_life->texture0 = m_white;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
 
@@ -534,10 +668,11 @@ protected:
     {
         // A clear fills the whole target whatever the masks and the scissor say.
         ApplyViewport();
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFFFFFFFFu);
+        m_settings.Toggle(GlSlot::ScissorTest, GL_SCISSOR_TEST, false);
+        SetColourMask(0xFu);
+        SetDepthMask(true);
+        if (m_settings.Differs(GlSlot::StencilMask, {-1, 0, 0, 0}))
+            glStencilMask(0xFFFFFFFFu);
         GLbitfield bits = 0;
         if ((flags & ClearTarget) != 0) {
             const ColourValue c = Unpack(colour);
@@ -571,23 +706,32 @@ protected:
         ApplyViewport();
         ApplyPipelineState();
         const auto* custom = dynamic_cast<const GlShaderProgram*>(GetProgram().get());
-        if (custom != nullptr && custom->IsValid())
+        if (custom != nullptr && custom->IsValid()) {
             custom->Apply(GetRenderState(RenderState::AlphaTestEnable) != 0, GetRenderState(RenderState::AlphaFunc),
                           GetRenderState(RenderState::AlphaRef));
-        else
+            m_currentProgram = 0;  // its Apply made its own program current
+        } else {
             ApplyUniforms();
+        }
         ApplyTexture();
-        if (!BindAttributes(call))
-            return;
+        GLint first = static_cast<GLint>(call.startVertex);
+        if (call.immediate)
+            first = StreamImmediate(call);
+        BindAttributes(call);
         const GLenum mode = ModeOf(call.type);
         const auto count = static_cast<GLsizei>(call.vertexCount);
         if (!call.indexed) {
-            glDrawArrays(mode, call.immediate ? 0 : static_cast<GLint>(call.startVertex), count);
+            glDrawArrays(mode, first, count);
             return;
         }
         const auto& indices = GetIndices();
         const auto* gl = static_cast<const GlIndexBuffer*>(indices.get());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->Name());
+        // The element binding is vertex array state, dropped when its buffer is deleted.
+        if (m_elementBuffer != gl->Name() || m_elementDeletions != m_life->bufferDeletions) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->Name());
+            m_elementBuffer = gl->Name();
+            m_elementDeletions = m_life->bufferDeletions;
+        }
         const GLenum type = indices->GetFormat() == IndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
         const auto offset = static_cast<std::uintptr_t>(call.startIndex) * indices->GetIndexSize();
         glDrawElementsBaseVertex(mode, count, type, reinterpret_cast<const void*>(offset), call.baseVertex);
@@ -617,8 +761,8 @@ private:
             return false;
         }
         m_uniforms.Find(m_program);
-        glUseProgram(m_program);
-        glUniform1i(m_uniforms.texture, 0);
+        UseEmulationProgram();
+        m_uniformCache.Int(m_uniforms.texture, 0);
         return true;
     }
 
@@ -642,85 +786,117 @@ private:
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(m_sdlWindow, &width, &height);
-        glViewport(0, 0, width, height);
+        if (m_settings.Differs(GlSlot::Viewport, {0, 0, width, height}))
+            glViewport(0, 0, width, height);
+    }
+
+    void UseEmulationProgram()
+    {
+        if (m_currentProgram == m_program)
+            return;
+        glUseProgram(m_program);
+        m_currentProgram = m_program;
+    }
+
+    void BindArrayBuffer(GLuint name)
+    {
+        if (m_life->arrayBuffer == name)
+            return;
+        glBindBuffer(GL_ARRAY_BUFFER, name);
+        m_life->arrayBuffer = name;
+    }
+
+    void SetColourMask(std::uint32_t mask)
+    {
+        const GLint r = (mask & 1u) != 0;
+        const GLint g = (mask & 2u) != 0;
+        const GLint b = (mask & 4u) != 0;
+        const GLint a = (mask & 8u) != 0;
+        if (m_settings.Differs(GlSlot::ColourMask, {r, g, b, a}))
+            glColorMask(r != 0, g != 0, b != 0, a != 0);
+    }
+
+    void SetDepthMask(bool on)
+    {
+        if (m_settings.Differs(GlSlot::DepthMask, {on ? 1 : 0, 0, 0, 0}))
+            glDepthMask(on ? GL_TRUE : GL_FALSE);
     }
 
     void ApplyPipelineState()
     {
         const auto rs = [this](RenderState state) { return GetRenderState(state); };
-        if (rs(RenderState::ZEnable) != 0)
-            glEnable(GL_DEPTH_TEST);
-        else
-            glDisable(GL_DEPTH_TEST);
-        glDepthMask(rs(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
-        glDepthFunc(CompareOf(rs(RenderState::ZFunc)));
+        m_settings.Toggle(GlSlot::DepthTest, GL_DEPTH_TEST, rs(RenderState::ZEnable) != 0);
+        SetDepthMask(rs(RenderState::ZWriteEnable) != 0);
+        const auto depthFunc = static_cast<GLint>(CompareOf(rs(RenderState::ZFunc)));
+        if (m_settings.Differs(GlSlot::DepthFunc, {depthFunc, 0, 0, 0}))
+            glDepthFunc(static_cast<GLenum>(depthFunc));
 
-        if (rs(RenderState::AlphaBlendEnable) != 0)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-        glBlendFunc(BlendOf(rs(RenderState::SrcBlend)), BlendOf(rs(RenderState::DestBlend)));
-        glBlendEquation(BlendEquationOf(rs(RenderState::BlendOp)));
+        m_settings.Toggle(GlSlot::Blend, GL_BLEND, rs(RenderState::AlphaBlendEnable) != 0);
+        const auto source = static_cast<GLint>(BlendOf(rs(RenderState::SrcBlend)));
+        const auto destination = static_cast<GLint>(BlendOf(rs(RenderState::DestBlend)));
+        if (m_settings.Differs(GlSlot::BlendFunc, {source, destination, 0, 0}))
+            glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
+        const auto equation = static_cast<GLint>(BlendEquationOf(rs(RenderState::BlendOp)));
+        if (m_settings.Differs(GlSlot::BlendEquation, {equation, 0, 0, 0}))
+            glBlendEquation(static_cast<GLenum>(equation));
 
         // Window y runs upwards in GL as on screen, so on-screen windings match.
+        GLint cull = 0;
         switch (static_cast<CullMode>(rs(RenderState::CullMode))) {
-        case CullMode::Clockwise:
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CCW);
-            glCullFace(GL_BACK);
-            break;
-        case CullMode::CounterClockwise:
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CCW);
-            glCullFace(GL_FRONT);
-            break;
-        default: glDisable(GL_CULL_FACE); break;
+        case CullMode::Clockwise: cull = GL_BACK; break;
+        case CullMode::CounterClockwise: cull = GL_FRONT; break;
+        default: break;
+        }
+        if (m_settings.Differs(GlSlot::CullFace, {cull, 0, 0, 0})) {
+            if (cull == 0) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(GL_CCW);
+                glCullFace(static_cast<GLenum>(cull));
+            }
         }
 
-        const std::uint32_t mask = rs(RenderState::ColorWriteEnable);
-        glColorMask((mask & 1u) != 0, (mask & 2u) != 0, (mask & 4u) != 0, (mask & 8u) != 0);
-        if (rs(RenderState::DitherEnable) != 0)
-            glEnable(GL_DITHER);
-        else
-            glDisable(GL_DITHER);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_SCISSOR_TEST);
+        SetColourMask(rs(RenderState::ColorWriteEnable));
+        m_settings.Toggle(GlSlot::Dither, GL_DITHER, rs(RenderState::DitherEnable) != 0);
+        m_settings.Toggle(GlSlot::StencilTest, GL_STENCIL_TEST, false);
+        m_settings.Toggle(GlSlot::ScissorTest, GL_SCISSOR_TEST, false);
     }
 
     void ApplyUniforms()
     {
         const Uniforms& u = m_uniforms;
         const auto rs = [this](RenderState state) { return GetRenderState(state); };
-        glUseProgram(m_program);
-        glUniformMatrix4fv(u.world, 1, GL_FALSE, GetTransform(TransformKind::World).m);
-        glUniformMatrix4fv(u.view, 1, GL_FALSE, GetTransform(TransformKind::View).m);
-        glUniformMatrix4fv(u.projection, 1, GL_FALSE, GetTransform(TransformKind::Projection).m);
-        glUniformMatrix4fv(u.texture0, 1, GL_FALSE, GetTransform(TransformKind::Texture0).m);
-        glUniform1i(u.texTransform,
+        UseEmulationProgram();
+        m_uniformCache.Matrix(u.world, GetTransform(TransformKind::World).m);
+        m_uniformCache.Matrix(u.view, GetTransform(TransformKind::View).m);
+        m_uniformCache.Matrix(u.projection, GetTransform(TransformKind::Projection).m);
+        m_uniformCache.Matrix(u.texture0, GetTransform(TransformKind::Texture0).m);
+        m_uniformCache.Int(u.texTransform,
                     GetTextureStageState(0, TextureStageState::TextureTransformFlags) !=
                         StateValue(TextureTransform::Disable));
 
         const VertexDeclaration* declaration = CurrentDeclaration();
-        glUniform1i(u.hasNormal, declaration->Has(DeclUsage::Normal, 0));
-        glUniform1i(u.hasDiffuse, declaration->Has(DeclUsage::Colour, 0));
-        glUniform1i(u.hasSpecular, declaration->Has(DeclUsage::Colour, 1));
-        glUniform1i(u.lighting, rs(RenderState::Lighting) != 0);
-        glUniform1i(u.normalise, rs(RenderState::NormalizeNormals) != 0);
-        glUniform1i(u.specularEnable, rs(RenderState::SpecularEnable) != 0);
-        glUniform1i(u.addSpecular, rs(RenderState::SpecularEnable) != 0);
-        glUniform1i(u.colourVertex, rs(RenderState::ColorVertex) != 0);
-        glUniform1i(u.diffuseSource, static_cast<GLint>(rs(RenderState::DiffuseMaterialSource)));
-        glUniform1i(u.ambientSource, static_cast<GLint>(rs(RenderState::AmbientMaterialSource)));
-        glUniform1i(u.specularSource, static_cast<GLint>(rs(RenderState::SpecularMaterialSource)));
-        glUniform1i(u.emissiveSource, static_cast<GLint>(rs(RenderState::EmissiveMaterialSource)));
-        SetColour(u.globalAmbient, Unpack(rs(RenderState::Ambient)));
+        m_uniformCache.Int(u.hasNormal, declaration->Has(DeclUsage::Normal, 0));
+        m_uniformCache.Int(u.hasDiffuse, declaration->Has(DeclUsage::Colour, 0));
+        m_uniformCache.Int(u.hasSpecular, declaration->Has(DeclUsage::Colour, 1));
+        m_uniformCache.Int(u.lighting, rs(RenderState::Lighting) != 0);
+        m_uniformCache.Int(u.normalise, rs(RenderState::NormalizeNormals) != 0);
+        m_uniformCache.Int(u.specularEnable, rs(RenderState::SpecularEnable) != 0);
+        m_uniformCache.Int(u.addSpecular, rs(RenderState::SpecularEnable) != 0);
+        m_uniformCache.Int(u.colourVertex, rs(RenderState::ColorVertex) != 0);
+        m_uniformCache.Int(u.diffuseSource, static_cast<GLint>(rs(RenderState::DiffuseMaterialSource)));
+        m_uniformCache.Int(u.ambientSource, static_cast<GLint>(rs(RenderState::AmbientMaterialSource)));
+        m_uniformCache.Int(u.specularSource, static_cast<GLint>(rs(RenderState::SpecularMaterialSource)));
+        m_uniformCache.Int(u.emissiveSource, static_cast<GLint>(rs(RenderState::EmissiveMaterialSource)));
+        m_uniformCache.Colour(u.globalAmbient, Unpack(rs(RenderState::Ambient)));
 
         const Material& material = GetMaterial();
-        SetColour(u.matDiffuse, material.diffuse);
-        SetColour(u.matAmbient, material.ambient);
-        SetColour(u.matSpecular, material.specular);
-        SetColour(u.matEmissive, material.emissive);
-        glUniform1f(u.matPower, material.power);
+        m_uniformCache.Colour(u.matDiffuse, material.diffuse);
+        m_uniformCache.Colour(u.matAmbient, material.ambient);
+        m_uniformCache.Colour(u.matSpecular, material.specular);
+        m_uniformCache.Colour(u.matEmissive, material.emissive);
+        m_uniformCache.Float(u.matPower, material.power);
 
         std::array<float, 3 * kMaxLights> directions{};
         std::array<float, 4 * kMaxLights> diffuse{};
@@ -746,71 +922,121 @@ private:
             put(ambient, light.ambient);
             ++count;
         }
-        glUniform1i(u.lightCount, count);
-        glUniform3fv(u.lightDirection, kMaxLights, directions.data());
-        glUniform4fv(u.lightDiffuse, kMaxLights, diffuse.data());
-        glUniform4fv(u.lightSpecular, kMaxLights, specular.data());
-        glUniform4fv(u.lightAmbient, kMaxLights, ambient.data());
+        m_uniformCache.Int(u.lightCount, count);
+        m_uniformCache.Vec3Array(u.lightDirection, kMaxLights, directions.data());
+        m_uniformCache.Vec4Array(u.lightDiffuse, kMaxLights, diffuse.data());
+        m_uniformCache.Vec4Array(u.lightSpecular, kMaxLights, specular.data());
+        m_uniformCache.Vec4Array(u.lightAmbient, kMaxLights, ambient.data());
 
         const auto ts = [this](TextureStageState state) { return static_cast<GLint>(GetTextureStageState(0, state)); };
-        glUniform1i(u.colourOp, ts(TextureStageState::ColorOp));
-        glUniform1i(u.colourArg1, ts(TextureStageState::ColorArg1));
-        glUniform1i(u.colourArg2, ts(TextureStageState::ColorArg2));
-        glUniform1i(u.alphaOp, ts(TextureStageState::AlphaOp));
-        glUniform1i(u.alphaArg1, ts(TextureStageState::AlphaArg1));
-        glUniform1i(u.alphaArg2, ts(TextureStageState::AlphaArg2));
-        SetColour(u.textureFactor, Unpack(rs(RenderState::TextureFactor)));
-        glUniform1i(u.alphaTest, rs(RenderState::AlphaTestEnable) != 0);
-        glUniform1i(u.alphaFunc, static_cast<GLint>(rs(RenderState::AlphaFunc)));
-        glUniform1i(u.alphaRef, static_cast<GLint>(rs(RenderState::AlphaRef) & 0xFFu));
+        m_uniformCache.Int(u.colourOp, ts(TextureStageState::ColorOp));
+        m_uniformCache.Int(u.colourArg1, ts(TextureStageState::ColorArg1));
+        m_uniformCache.Int(u.colourArg2, ts(TextureStageState::ColorArg2));
+        m_uniformCache.Int(u.alphaOp, ts(TextureStageState::AlphaOp));
+        m_uniformCache.Int(u.alphaArg1, ts(TextureStageState::AlphaArg1));
+        m_uniformCache.Int(u.alphaArg2, ts(TextureStageState::AlphaArg2));
+        m_uniformCache.Colour(u.textureFactor, Unpack(rs(RenderState::TextureFactor)));
+        m_uniformCache.Int(u.alphaTest, rs(RenderState::AlphaTestEnable) != 0);
+        m_uniformCache.Int(u.alphaFunc, static_cast<GLint>(rs(RenderState::AlphaFunc)));
+        m_uniformCache.Int(u.alphaRef, static_cast<GLint>(rs(RenderState::AlphaRef) & 0xFFu));
     }
 
     void ApplyTexture()
     {
         const auto& texture = GetTexture(0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture ? static_cast<const GlTexture*>(texture.get())->Name() : m_white);
+        const GLuint name = texture ? static_cast<const GlTexture*>(texture.get())->Name() : m_white;
+        if (m_life->texture0 != name) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, name);
+            m_life->texture0 = name;
+        }
         const auto ss = [this](SamplerState state) { return GetSamplerState(0, state); };
-        glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, AddressOf(ss(SamplerState::AddressU)));
-        glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, AddressOf(ss(SamplerState::AddressV)));
-        glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER,
-                            static_cast<TextureFilter>(ss(SamplerState::MagFilter)) >= TextureFilter::Linear
-                                ? GL_LINEAR
-                                : GL_NEAREST);
-        glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER,
-                            MinFilterOf(ss(SamplerState::MinFilter), ss(SamplerState::MipFilter)));
+        const auto sampler = [this](GlSlot slot, GLenum parameter, GLint value) {
+            if (m_settings.Differs(slot, {value, 0, 0, 0}))
+                glSamplerParameteri(m_sampler, parameter, value);
+        };
+        sampler(GlSlot::WrapS, GL_TEXTURE_WRAP_S, AddressOf(ss(SamplerState::AddressU)));
+        sampler(GlSlot::WrapT, GL_TEXTURE_WRAP_T, AddressOf(ss(SamplerState::AddressV)));
+        sampler(GlSlot::MagFilter, GL_TEXTURE_MAG_FILTER,
+                static_cast<TextureFilter>(ss(SamplerState::MagFilter)) >= TextureFilter::Linear ? GL_LINEAR
+                                                                                                : GL_NEAREST);
+        sampler(GlSlot::MinFilter, GL_TEXTURE_MIN_FILTER,
+                MinFilterOf(ss(SamplerState::MinFilter), ss(SamplerState::MipFilter)));
     }
 
-    bool BindAttributes(const DrawCall& call)
+    // Copies the vertices of an immediate draw into the streaming buffer and
+    // returns the first vertex to draw. Each draw takes the next range,
+    // starting on a whole vertex so that the attribute layout stays put; a
+    // full buffer is orphaned, leaving the driver the ranges still in flight,
+    // which is why the writes need no synchronisation.
+    GLint StreamImmediate(const DrawCall& call)
     {
-        glBindVertexArray(m_vertexArray);
-        for (GLuint location = 0; location < kAttributeCount; ++location)
-            glDisableVertexAttribArray(location);
-        if (call.immediate) {
-            glBindBuffer(GL_ARRAY_BUFFER, m_immediate);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertexCount) * call.immediateStride,
-                         call.immediateData, GL_STREAM_DRAW);
+        const std::size_t stride = call.immediateStride;
+        const std::size_t bytes = std::size_t{call.vertexCount} * stride;
+        BindArrayBuffer(m_immediate);
+        std::size_t offset = (m_streamOffset + stride - 1) / stride * stride;
+        if (offset + bytes > m_streamCapacity) {
+            m_streamCapacity = std::max(m_streamCapacity, bytes);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamCapacity), nullptr, GL_STREAM_DRAW);
+            offset = 0;
         }
+        void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                                        static_cast<GLsizeiptr>(bytes),
+                                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (target != nullptr) {
+            std::memcpy(target, call.immediateData, bytes);
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                            call.immediateData);
+        }
+        m_streamOffset = offset + bytes;
+        return static_cast<GLint>(offset / stride);
+    }
+
+    void BindAttributes(const DrawCall& call)
+    {
+        if (m_attributeDeletions != m_life->bufferDeletions) {
+            m_attributes = {};
+            for (GLuint location = 0; location < kAttributeCount; ++location)
+                glDisableVertexAttribArray(location);
+            m_attributeDeletions = m_life->bufferDeletions;
+        }
+        std::array<AttributeBinding, kAttributeCount> wanted{};
         for (const VertexElement& element : CurrentDeclaration()->GetElements()) {
             const int location = AttributeLocation(element.usage, element.usageIndex);
             if (location < 0 || location >= static_cast<int>(kAttributeCount))
                 continue;
-            std::uintptr_t offset = element.offset;
-            GLsizei stride = 0;
+            AttributeBinding& binding = wanted[static_cast<std::size_t>(location)];
+            binding.enabled = true;
+            binding.format = AttributeFormatOf(element.type);
+            binding.offset = element.offset;
             if (call.immediate) {
-                stride = static_cast<GLsizei>(call.immediateStride);
+                binding.buffer = m_immediate;
+                binding.stride = static_cast<GLsizei>(call.immediateStride);
             } else {
                 const StreamBinding& stream = GetStreamSource(element.stream);
-                glBindBuffer(GL_ARRAY_BUFFER, static_cast<const GlVertexBuffer*>(stream.buffer.get())->Name());
-                stride = static_cast<GLsizei>(stream.stride);
-                offset += stream.offset;
+                binding.buffer = static_cast<const GlVertexBuffer*>(stream.buffer.get())->Name();
+                binding.stride = static_cast<GLsizei>(stream.stride);
+                binding.offset += stream.offset;
             }
-            const AttributeFormat format = AttributeFormatOf(element.type);
-            glEnableVertexAttribArray(static_cast<GLuint>(location));
-            glVertexAttribPointer(static_cast<GLuint>(location), format.size, format.type, format.normalised, stride,
-                                  reinterpret_cast<const void*>(offset));
         }
-        return true;
+        for (GLuint location = 0; location < kAttributeCount; ++location) {
+            const AttributeBinding& binding = wanted[location];
+            AttributeBinding& current = m_attributes[location];
+            if (binding.Same(current))
+                continue;
+            if (!binding.enabled) {
+                glDisableVertexAttribArray(location);
+            } else {
+                if (!current.enabled)
+                    glEnableVertexAttribArray(location);
+                BindArrayBuffer(binding.buffer);
+                glVertexAttribPointer(location, binding.format.size, binding.format.type, binding.format.normalised,
+                                      binding.stride, reinterpret_cast<const void*>(binding.offset));
+            }
+            current = binding;
+        }
     }
 
     static constexpr GLuint kAttributeCount = 12;
@@ -821,8 +1047,17 @@ private:
     ContextToken m_life = std::make_shared<GlContextLife>();
     GLuint m_program = 0;
     Uniforms m_uniforms{};
+    GLuint m_currentProgram = 0;  // 0 when not known
+    UniformCache m_uniformCache{[this] { UseEmulationProgram(); }};
+    GlSettingCache m_settings;
     GLuint m_vertexArray = 0;
+    std::array<AttributeBinding, kAttributeCount> m_attributes{};
+    std::uint64_t m_attributeDeletions = 0;
+    GLuint m_elementBuffer = 0;
+    std::uint64_t m_elementDeletions = 0;
     GLuint m_immediate = 0;
+    std::size_t m_streamCapacity = std::size_t{4} << 20;
+    std::size_t m_streamOffset = 0;
     GLuint m_sampler = 0;
     GLuint m_white = 0;
     bool m_s3tc = false;

@@ -266,28 +266,21 @@ bool GraphicsDevice::IndicesFit(std::uint32_t startIndex, std::uint32_t count, s
     const std::uint32_t size = m_indices->GetIndexSize();
     if ((std::uint64_t{startIndex} + count) * size > m_indices->GetSize())
         return false;
-    // Every vertex an index reaches must lie in the streams.
-    std::int64_t lowest = INT64_MAX;
-    std::int64_t highest = INT64_MIN;
-    const std::uint8_t* bytes = m_indices->Data() + std::size_t{startIndex} * size;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t index = 0;
-        if (size == 2) {
-            std::uint16_t small = 0;
-            std::memcpy(&small, bytes + std::size_t{i} * 2, 2);
-            index = small;
-        } else {
-            std::memcpy(&index, bytes + std::size_t{i} * 4, 4);
-        }
-        const std::int64_t vertex = std::int64_t{baseVertex} + index;
-        lowest = std::min(lowest, vertex);
-        highest = std::max(highest, vertex);
-    }
     if (count == 0)
         return true;
-    if (lowest < 0 || highest > UINT32_MAX)
-        return false;
-    return StreamsHold(0, static_cast<std::uint32_t>(highest + 1));
+    // Every vertex an index reaches must lie in the streams. The range of the
+    // whole buffer is cached, so a draw whose worst case fits costs nothing;
+    // only a draw near the edge scans its own indices.
+    const auto fits = [this, baseVertex](const IndexBuffer::IndexRange& range) {
+        const std::int64_t lowest = std::int64_t{baseVertex} + range.lowest;
+        const std::int64_t highest = std::int64_t{baseVertex} + range.highest;
+        if (lowest < 0 || highest > UINT32_MAX)
+            return false;
+        return StreamsHold(0, static_cast<std::uint32_t>(highest + 1));
+    };
+    if (fits(m_indices->GetIndexRange()))
+        return true;
+    return fits(ScanIndices(m_indices->Data() + std::size_t{startIndex} * size, count, size));
 }
 
 bool GraphicsDevice::DrawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount)

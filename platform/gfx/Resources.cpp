@@ -1,6 +1,9 @@
 #include "platform/gfx/Resources.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace Platform {
 namespace {
@@ -21,6 +24,7 @@ void* LockableBuffer::Lock(std::uint32_t offset, std::uint32_t size)
     if (m_locked || !RangeOf(GetSize(), offset, size))
         return nullptr;
     m_locked = true;
+    ++m_revision;
     m_lockOffset = offset;
     m_lockSize = size;
     return m_data.data() + offset;
@@ -31,8 +35,40 @@ void LockableBuffer::Unlock()
     if (!m_locked)
         return;
     m_locked = false;
+    ++m_revision;
     if (m_lockSize != 0)
         Upload(m_lockOffset, m_lockSize);
+}
+
+IndexBuffer::IndexRange ScanIndices(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t indexSize)
+{
+    IndexBuffer::IndexRange range;
+    if (count == 0)
+        return range;
+    range.empty = false;
+    range.lowest = UINT32_MAX;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t index = 0;
+        if (indexSize == 2) {
+            std::uint16_t small = 0;
+            std::memcpy(&small, bytes + std::size_t{i} * 2, 2);
+            index = small;
+        } else {
+            std::memcpy(&index, bytes + std::size_t{i} * 4, 4);
+        }
+        range.lowest = std::min(range.lowest, index);
+        range.highest = std::max(range.highest, index);
+    }
+    return range;
+}
+
+IndexBuffer::IndexRange IndexBuffer::GetIndexRange() const
+{
+    if (m_rangeRevision != GetRevision()) {
+        m_range = ScanIndices(Data(), GetSize() / GetIndexSize(), GetIndexSize());
+        m_rangeRevision = GetRevision();
+    }
+    return m_range;
 }
 
 std::uint32_t DeclTypeSize(DeclType type)

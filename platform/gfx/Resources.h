@@ -26,6 +26,8 @@ public:
     void* Lock(std::uint32_t offset, std::uint32_t size);
     void Unlock();
     bool IsLocked() const { return m_locked; }
+    // Changes on every lock and unlock, so caches of the contents know when to look again.
+    std::uint64_t GetRevision() const { return m_revision; }
 
 protected:
     explicit LockableBuffer(std::uint32_t size) : m_data(size) {}
@@ -35,6 +37,7 @@ private:
     std::vector<std::uint8_t> m_data;
     std::uint32_t m_lockOffset = 0;
     std::uint32_t m_lockSize = 0;
+    std::uint64_t m_revision = 0;
     bool m_locked = false;
 };
 
@@ -50,12 +53,26 @@ public:
     IndexFormat GetFormat() const { return m_format; }
     std::uint32_t GetIndexSize() const { return m_format == IndexFormat::Index16 ? 2 : 4; }
 
+    // The lowest and highest index anywhere in the buffer; found again only
+    // after the contents may have changed.
+    struct IndexRange {
+        std::uint32_t lowest = 0;
+        std::uint32_t highest = 0;
+        bool empty = true;
+    };
+    IndexRange GetIndexRange() const;
+
 protected:
     IndexBuffer(std::uint32_t size, IndexFormat format) : LockableBuffer(size), m_format(format) {}
 
 private:
     IndexFormat m_format;
+    mutable IndexRange m_range;
+    mutable std::uint64_t m_rangeRevision = ~std::uint64_t{0};
 };
+
+// The lowest and highest of count indices of the given size (2 or 4) at bytes.
+IndexBuffer::IndexRange ScanIndices(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t indexSize);
 
 // Element types and usages of a vertex declaration.
 enum class DeclType : std::uint8_t {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -410,6 +412,193 @@ TEST_F(GlDevice, BuffersDrawIndexedGeometry)
     ASSERT_TRUE(m_device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2));
     EXPECT_TRUE(Near(Pixel(2, 2), {0x20, 0xC0, 0x40, 255}));
     EXPECT_TRUE(Near(Pixel(kSize - 3, kSize - 3), {0x20, 0xC0, 0x40, 255}));
+}
+
+std::shared_ptr<Texture2D> SolidTexture(GraphicsDevice& device, PackedColour colour)
+{
+    auto texture = device.CreateTexture(1, 1, 1, TextureFormat::A8R8G8B8);
+    LockedLevel level;
+    if (!texture || !texture->LockLevel(0, level))
+        return nullptr;
+    std::memcpy(level.bits, &colour, sizeof colour);
+    texture->UnlockLevel(0);
+    return texture;
+}
+
+TEST_F(GlDevice, StateChangedBetweenTwoDrawsReachesTheSecond)
+{
+    auto red = SolidTexture(*m_device, 0xFFFF0000u);
+    auto green = SolidTexture(*m_device, 0xFF00FF00u);
+    ASSERT_TRUE(red && green);
+    Matrix4 right;
+    right.m[12] = 1.0f;
+    struct Case {
+        const char* what;
+        void (*first)(GraphicsDevice&, const std::shared_ptr<Texture2D>&, const std::shared_ptr<Texture2D>&);
+        void (*second)(GraphicsDevice&, const std::shared_ptr<Texture2D>&, const std::shared_ptr<Texture2D>&);
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"texture", [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
+         [](GraphicsDevice& d, auto&, auto& g) { d.SetTexture(0, g); }, {0, 255, 0, 255}},
+        {"texture released", [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
+         [](GraphicsDevice& d, auto&, auto&) { d.SetTexture(0, nullptr); }, {255, 255, 255, 255}},
+        {"colour writes", [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::ColorWriteEnable, 0); },
+         [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::ColorWriteEnable, 0xF); },
+         {255, 255, 255, 255}},
+        {"colour op", [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
+         [](GraphicsDevice& d, auto&, auto&) {
+             d.SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::SelectArg2));
+         },
+         {255, 255, 255, 255}},
+        {"texture factor", [](GraphicsDevice& d, auto&, auto&) {
+             d.SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::SelectArg1));
+             d.SetTextureStageState(0, TextureStageState::ColorArg1, StateValue(TextureArg::TextureFactor));
+             d.SetRenderState(RenderState::TextureFactor, 0xFF0000FFu);
+         },
+         [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::TextureFactor, 0xFF00FF00u); },
+         {0, 255, 0, 255}},
+        {"alpha test", [](GraphicsDevice& d, auto&, auto&) {
+             d.SetRenderState(RenderState::AlphaTestEnable, 1);
+             d.SetRenderState(RenderState::AlphaFunc, StateValue(CompareFunc::Never));
+         },
+         [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::AlphaFunc, StateValue(CompareFunc::Always)); },
+         {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+        c.first(*m_device, red, green);
+        DrawTriangle(0xFFFFFFFFu);
+        m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+        c.second(*m_device, red, green);
+        DrawTriangle(0xFFFFFFFFu);
+        EXPECT_TRUE(Near(Pixel(), c.expected));
+        // Back to the fixture's states for the next case.
+        m_device->SetTexture(0, nullptr);
+        m_device->SetRenderState(RenderState::ColorWriteEnable, 0xF);
+        m_device->SetRenderState(RenderState::AlphaTestEnable, 0);
+        m_device->SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::Modulate));
+        m_device->SetTextureStageState(0, TextureStageState::ColorArg1, StateValue(TextureArg::Texture));
+    }
+
+    // A world matrix moved between draws moves the second.
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+    DrawTriangle(0xFFFFFFFFu);
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+    m_device->SetTransform(TransformKind::World, right);
+    DrawTriangle(0xFFFFFFFFu);
+    EXPECT_TRUE(Near(Pixel(kSize / 2 - 4, kSize / 2), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(kSize - 12, kSize / 2), {255, 255, 255, 255}));
+}
+
+TEST_F(GlDevice, ImmediateDrawsOfAnyStrideAndSizeShowTheirOwnVertices)
+{
+    struct Small {
+        float x, y, z;
+        PackedColour colour;
+    };
+    const auto smallTriangle = [this](PackedColour colour) {
+        const Small v[3] = {{-0.8f, -0.8f, 0.5f, colour}, {0.0f, 0.8f, 0.5f, colour}, {0.8f, -0.8f, 0.5f, colour}};
+        m_device->SetVertexFormat(VertexPosition | VertexDiffuse);
+        ASSERT_TRUE(m_device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(Small)));
+        m_device->SetVertexFormat(kVertexFormat);
+    };
+    // Strides 36 and 16 in turn, so that vertices land at offsets of both.
+    const PackedColour colours[] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u, 0xFFD0E0F0u};
+    for (PackedColour colour : colours) {
+        DrawTriangle(colour);
+        EXPECT_TRUE(Near(Pixel(), Split(colour)));
+        smallTriangle(colour ^ 0x00FFFFFFu);
+        EXPECT_TRUE(Near(Pixel(), Split(colour ^ 0x00FFFFFFu)));
+    }
+
+    // Draws past the size of any one streaming buffer: degenerate triangles
+    // and a covering one last, twice, then a small draw after them.
+    std::vector<Vertex> many(3 * 60000, Vertex{0, 0, 0.5f, 0, 0, 1, 0xFFFFFFFFu, 0, 0});
+    for (PackedColour colour : {0xFF00FFFFu, 0xFFFFFF00u}) {
+        const Vertex cover[3] = {
+            {-0.8f, -0.8f, 0.5f, 0, 0, 1, colour, 0, 1},
+            {0.0f, 0.8f, 0.5f, 0, 0, 1, colour, 0.5f, 0},
+            {0.8f, -0.8f, 0.5f, 0, 0, 1, colour, 1, 1},
+        };
+        std::copy(std::begin(cover), std::end(cover), many.end() - 3);
+        ASSERT_TRUE(m_device->DrawPrimitiveUP(PrimitiveType::TriangleList, 60000, many.data(), sizeof(Vertex)));
+        EXPECT_TRUE(Near(Pixel(), Split(colour)));
+    }
+    DrawTriangle(0xFF804020u);
+    EXPECT_TRUE(Near(Pixel(), {0x80, 0x40, 0x20, 255}));
+}
+
+TEST_F(GlDevice, BufferDrawsFollowRewritesReplacedBuffersAndImmediateDrawsBetween)
+{
+    const auto quad = [](PackedColour colour, float left) {
+        std::vector<Vertex> v = {
+            {left, -1, 0.5f, 0, 0, 1, colour, 0, 0},
+            {left, 1, 0.5f, 0, 0, 1, colour, 0, 0},
+            {left + 1, 1, 0.5f, 0, 0, 1, colour, 0, 0},
+            {left + 1, -1, 0.5f, 0, 0, 1, colour, 0, 0},
+        };
+        return v;
+    };
+    const auto fill = [](const std::shared_ptr<VertexBuffer>& buffer, const std::vector<Vertex>& v) {
+        std::memcpy(buffer->Lock(0, 0), v.data(), v.size() * sizeof(Vertex));
+        buffer->Unlock();
+    };
+    // Eight vertices: the left half, then the right half.
+    std::vector<Vertex> both = quad(0xFFFF0000u, -1);
+    const std::vector<Vertex> rightHalf = quad(0xFF00FF00u, 0);
+    both.insert(both.end(), rightHalf.begin(), rightHalf.end());
+    auto vertices = m_device->CreateVertexBuffer(static_cast<std::uint32_t>(both.size() * sizeof(Vertex)));
+    fill(vertices, both);
+    const std::uint16_t firstQuad[6] = {0, 1, 2, 0, 2, 3};
+    auto indices = m_device->CreateIndexBuffer(sizeof firstQuad, IndexFormat::Index16);
+    std::memcpy(indices->Lock(0, 0), firstQuad, sizeof firstQuad);
+    indices->Unlock();
+    const auto drawIndexed = [&] {
+        m_device->SetStreamSource(0, vertices, 0, sizeof(Vertex));
+        m_device->SetIndices(indices);
+        return m_device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 8, 0, 2);
+    };
+    ASSERT_TRUE(drawIndexed());
+    EXPECT_TRUE(Near(Pixel(8, kSize / 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(kSize - 8, kSize / 2), {0, 0, 0, 255}));
+
+    // The indices rewritten to the second quad, an immediate draw between.
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+    DrawTriangle(0xFF0000FFu);
+    const std::uint16_t secondQuad[6] = {4, 5, 6, 4, 6, 7};
+    std::memcpy(indices->Lock(0, 0), secondQuad, sizeof secondQuad);
+    indices->Unlock();
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+    ASSERT_TRUE(drawIndexed());
+    EXPECT_TRUE(Near(Pixel(8, kSize / 2), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(kSize - 8, kSize / 2), {0, 255, 0, 255}));
+
+    // Both buffers released and made anew, as a reset or a new level does;
+    // the new ones may well get the old names.
+    m_device->SetStreamSource(0, nullptr, 0, 0);
+    m_device->SetIndices(nullptr);
+    vertices.reset();
+    indices.reset();
+    both = quad(0xFF0000FFu, -1);
+    const std::vector<Vertex> rightBlue = quad(0xFFFFFF00u, 0);
+    both.insert(both.end(), rightBlue.begin(), rightBlue.end());
+    vertices = m_device->CreateVertexBuffer(static_cast<std::uint32_t>(both.size() * sizeof(Vertex)));
+    fill(vertices, both);
+    indices = m_device->CreateIndexBuffer(sizeof firstQuad, IndexFormat::Index16);
+    std::memcpy(indices->Lock(0, 0), firstQuad, sizeof firstQuad);
+    indices->Unlock();
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+    ASSERT_TRUE(drawIndexed());
+    EXPECT_TRUE(Near(Pixel(8, kSize / 2), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Pixel(kSize - 8, kSize / 2), {0, 0, 0, 255}));
+
+    // A non-indexed draw from the second half of the same buffer.
+    m_device->Clear(ClearTarget | ClearDepth, 0xFF000000u, 1.0f, 0);
+    m_device->SetStreamSource(0, vertices, 0, sizeof(Vertex));
+    ASSERT_TRUE(m_device->DrawPrimitive(PrimitiveType::TriangleFan, 4, 2));
+    EXPECT_TRUE(Near(Pixel(kSize - 8, kSize / 2), {255, 255, 0, 255}));
 }
 
 TEST(GlDeviceCaps, WithoutOpenGL33CoreNoDeviceIsMade)

@@ -191,6 +191,49 @@ TEST(NullGraphicsDevice, DrawsOnlyWhatLiesInsideTheirBuffers)
     EXPECT_TRUE(device.GetDraws().back().immediate);
 }
 
+TEST(NullGraphicsDevice, IndexChecksSeeRewritesTheDrawnRangeAndTheStreamsOfTheDraw)
+{
+    NullGraphicsDevice device{PresentParameters{}};
+    constexpr std::uint32_t format = VertexPosition | VertexDiffuse;  // 16-byte vertices
+    device.SetVertexFormat(format);
+    auto four = device.CreateVertexBuffer(16 * 4);
+    auto three = device.CreateVertexBuffer(16 * 3);
+    auto indices = device.CreateIndexBuffer(6 * 4, IndexFormat::Index32);
+    ASSERT_TRUE(four && three && indices);
+    // The first triangle stays inside four vertices; the second reaches vertex 9.
+    const std::uint32_t mixed[6] = {1, 2, 3, 1, 2, 9};
+    std::memcpy(indices->Lock(0, 0), mixed, sizeof mixed);
+    indices->Unlock();
+    device.SetStreamSource(0, four, 0, 16);
+    device.SetIndices(indices);
+
+    const auto draw = [&device](std::int32_t baseVertex, std::uint32_t startIndex) {
+        return device.DrawIndexedPrimitive(PrimitiveType::TriangleList, baseVertex, 0, 4, startIndex, 1);
+    };
+    EXPECT_TRUE(draw(0, 0)) << "only the drawn indices count, not the rest of the buffer";
+    EXPECT_FALSE(draw(0, 3));
+    EXPECT_TRUE(draw(-1, 0)) << "a negative base vertex down to vertex 0";
+    EXPECT_FALSE(draw(-2, 0)) << "a negative base vertex below vertex 0";
+
+    // A partial rewrite after a draw is checked anew, both ways.
+    const std::uint32_t inside = 0;
+    std::memcpy(indices->Lock(5 * 4, 4), &inside, 4);
+    indices->Unlock();
+    EXPECT_TRUE(draw(0, 3));
+    const std::uint32_t outside = 4;
+    std::memcpy(indices->Lock(5 * 4, 4), &outside, 4);
+    indices->Unlock();
+    EXPECT_FALSE(draw(0, 3));
+
+    // The same indices against a shorter stream.
+    std::memcpy(indices->Lock(5 * 4, 4), &inside, 4);
+    indices->Unlock();
+    EXPECT_TRUE(draw(0, 0));
+    device.SetStreamSource(0, three, 0, 16);
+    EXPECT_FALSE(draw(0, 0)) << "index 3 lies past three vertices";
+    EXPECT_TRUE(draw(-1, 0));
+}
+
 TEST(NullGraphicsDevice, ResourcesKeepTheirContentsAndRefuseBadLocks)
 {
     NullGraphicsDevice device{PresentParameters{}};
