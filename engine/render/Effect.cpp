@@ -426,11 +426,11 @@ void EffectGroup::AddEffect(const SmartPtr<Effect>& effect)
 
 std::vector<PropertySpec> EffectGroup::GetParameterSpecs() const
 {
-    std::vector<PropertySpec> specs;
-    specs.reserve(m_parameters.size());
+    std::vector<PropertySpec> descriptions;
+    descriptions.reserve(m_parameters.size());
     for (const Parameter& p : m_parameters)
-        specs.push_back(PropertySpec{p.name, p.kind, p.elementCount});
-    return specs;
+        descriptions.push_back(PropertySpec{p.name, p.kind, p.elementCount});
+    return descriptions;
 }
 
 SmartPtr<EffectGroup> GetDefaultEffectGroup()

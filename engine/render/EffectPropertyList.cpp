@@ -95,27 +95,27 @@ bool EffectProperty::SetTexture(const TextureRef& texture) const
     return true;
 }
 
-void EffectPropertyList::Create(const std::vector<PropertySpec>& specs, SmartPtr<SharedEffectProperties> parent)
+void EffectPropertyList::Create(const std::vector<PropertySpec>& descriptions, SmartPtr<SharedEffectProperties> parent)
 {
     m_parent = std::move(parent);
     std::vector<const PropertySpec*> own;
     std::array<std::uint32_t, kParameterKindCount> counts{};
-    for (const PropertySpec& spec : specs) {
-        if (!spec.name || KindIndex(spec.kind) >= kParameterKindCount)
+    for (const PropertySpec& description : descriptions) {
+        if (!description.name || KindIndex(description.kind) >= kParameterKindCount)
             continue;
-        if (m_parent && m_parent->FindProperty(spec.name->GetText()) != nullptr)
+        if (m_parent && m_parent->FindProperty(description.name->GetText()) != nullptr)
             continue;
-        own.push_back(&spec);
-        counts[KindIndex(spec.kind)] += spec.elementCount;
+        own.push_back(&description);
+        counts[KindIndex(description.kind)] += description.elementCount;
     }
     m_block.Allocate(counts);
     std::array<std::uint32_t, kParameterKindCount> next{};
     m_properties.clear();
     m_properties.reserve(own.size());
-    for (const PropertySpec* spec : own) {
-        std::uint32_t& index = next[KindIndex(spec->kind)];
-        m_properties.emplace_back(spec->name, spec->kind, spec->elementCount, &m_block, index);
-        index += spec->elementCount;
+    for (const PropertySpec* description : own) {
+        std::uint32_t& index = next[KindIndex(description->kind)];
+        m_properties.emplace_back(description->name, description->kind, description->elementCount, &m_block, index);
+        index += description->elementCount;
     }
     std::stable_sort(m_properties.begin(), m_properties.end(), [](const EffectProperty& a, const EffectProperty& b) {
         return a.GetName()->GetText() < b.GetName()->GetText();

@@ -104,9 +104,9 @@ public:
     EffectPropertyList(const EffectPropertyList&) = delete;
     EffectPropertyList& operator=(const EffectPropertyList&) = delete;
 
-    // Fills an empty list: one property for each spec the parent chain does
+    // Fills an empty list: one property for each description the parent chain does
     // not already define.
-    void Create(const std::vector<PropertySpec>& specs, SmartPtr<SharedEffectProperties> parent);
+    void Create(const std::vector<PropertySpec>& descriptions, SmartPtr<SharedEffectProperties> parent);
 
     // Case-sensitive; null when no list of the chain holds the name.
     EffectProperty* FindProperty(std::string_view name) const;

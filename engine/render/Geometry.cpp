@@ -141,10 +141,10 @@ void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBi
 Geometry::Geometry(SmartPtr<GeometryBinding> binding, SmartPtr<SharedEffectProperties> sharedProperties)
     : m_binding(std::move(binding))
 {
-    std::vector<PropertySpec> specs;
+    std::vector<PropertySpec> descriptions;
     if (m_binding && m_binding->GetEffectGroup())
-        specs = m_binding->GetEffectGroup()->GetParameterSpecs();
-    m_properties.Create(specs, std::move(sharedProperties));
+        descriptions = m_binding->GetEffectGroup()->GetParameterSpecs();
+    m_properties.Create(descriptions, std::move(sharedProperties));
     if (!m_binding)
         return;
     for (const EffectRecord& record : m_binding->GetEffectRecords()) {

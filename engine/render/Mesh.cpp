@@ -26,8 +26,8 @@ Mesh::Mesh(HashedString name, SmartPtr<SharedEffectProperties> parentProperties)
 {
     const std::vector<PropertySpec>& schema = GetMeshMatrixSchema();
     bool parentHasAll = parentProperties != nullptr;
-    for (const PropertySpec& spec : schema) {
-        if (parentHasAll && parentProperties->FindProperty(spec.name->GetText()) == nullptr)
+    for (const PropertySpec& description : schema) {
+        if (parentHasAll && parentProperties->FindProperty(description.name->GetText()) == nullptr)
             parentHasAll = false;
     }
     if (parentHasAll) {
@@ -114,8 +114,8 @@ SmartPtr<SharedEffectProperties>& Mesh::GetMaterialProperties(const std::vector<
     auto found = m_materials.find(materialName);
     if (found != m_materials.end() && found->second.properties) {
         bool definesAll = true;
-        for (const PropertySpec& spec : schema) {
-            if (found->second.properties->FindProperty(spec.name->GetText()) == nullptr)
+        for (const PropertySpec& description : schema) {
+            if (found->second.properties->FindProperty(description.name->GetText()) == nullptr)
                 definesAll = false;
         }
         if (definesAll)

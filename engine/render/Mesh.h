@@ -63,7 +63,7 @@ private:
     EffectProperty* m_worldViewProjection = nullptr;
 };
 
-// The specs of a mesh's own matrices.
+// The descriptions of a mesh's own matrices.
 const std::vector<PropertySpec>& GetMeshMatrixSchema();
 
 }  // namespace Brimsel

@@ -8,11 +8,11 @@ using namespace Brimsel;
 
 namespace {
 
-SmartPtr<SharedEffectProperties> MakeList(const std::vector<PropertySpec>& specs,
+SmartPtr<SharedEffectProperties> MakeList(const std::vector<PropertySpec>& descriptions,
                                           SmartPtr<SharedEffectProperties> parent = nullptr)
 {
     SmartPtr<SharedEffectProperties> list(new SharedEffectProperties());
-    list->Create(specs, parent);
+    list->Create(descriptions, parent);
     return list;
 }
 
@@ -48,7 +48,7 @@ TEST(EffectPropertyList, LookupsWalkTheChainAndNamesAreCaseSensitive)
     geometry.Create({MakePropertySpec("DiffuseMap", ParameterKind::Texture2D), MakePropertySpec("Extra", ParameterKind::Integer)},
                     material);
 
-    // The parent's "World" wins, whatever kind the child's spec asked for.
+    // The parent's "World" wins, whatever kind the child's description asked for.
     EXPECT_EQ(material->FindProperty("World"), mesh->FindProperty("World"));
     EXPECT_EQ(material->FindProperty("World")->GetKind(), ParameterKind::Matrix);
     EXPECT_EQ(geometry.FindProperty("DiffuseMap"), material->FindProperty("DiffuseMap"));
