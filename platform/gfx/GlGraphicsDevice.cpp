@@ -347,22 +347,6 @@ ColourValue Unpack(PackedColour colour)
             static_cast<float>(colour & 0xFFu) / 255.0f, static_cast<float>(colour >> 24) / 255.0f};
 }
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& failure)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE)
-        return shader;
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    failure = std::string("shader compilation failed: ") + log.data();
-    glDeleteShader(shader);
-    return 0;
-}
-
 // The uniform locations of the emulation program.
 struct Uniforms {
     GLint world, view, projection, texture0, texTransform;
@@ -740,10 +724,10 @@ protected:
 private:
     bool BuildProgram(std::string& failure)
     {
-        const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kFixedFunctionVertexShader, failure);
+        const GLuint vertex = CompileGlShader(GL_VERTEX_SHADER, kFixedFunctionVertexShader, failure);
         if (vertex == 0)
             return false;
-        const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFixedFunctionFragmentShader, failure);
+        const GLuint fragment = CompileGlShader(GL_FRAGMENT_SHADER, kFixedFunctionFragmentShader, failure);
         if (fragment == 0) {
             glDeleteShader(vertex);
             return false;

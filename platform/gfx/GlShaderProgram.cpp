@@ -1,40 +1,22 @@
 #include "platform/gfx/GlShaderProgram.h"
 
+#include "platform/gfx/GlShaders.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
 #include <array>
 
 namespace Platform {
-namespace {
-
-GLuint Compile(GLenum kind, const std::string& source, std::string& failure)
-{
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE)
-        return shader;
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    failure = std::string("shader compilation failed: ") + log.data();
-    glDeleteShader(shader);
-    return 0;
-}
-
-}  // namespace
 
 GlShaderProgram::GlShaderProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                  std::vector<ProgramAttribute> attributes, std::shared_ptr<const bool> contextAlive)
     : ShaderProgram(std::move(attributes)), m_contextAlive(std::move(contextAlive))
 {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, m_failure);
+    const GLuint vertex = CompileGlShader(GL_VERTEX_SHADER, vertexSource.c_str(), m_failure);
     if (vertex == 0)
         return;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, m_failure);
+    const GLuint fragment = CompileGlShader(GL_FRAGMENT_SHADER, fragmentSource.c_str(), m_failure);
     if (fragment == 0) {
         glDeleteShader(vertex);
         return;

@@ -1,6 +1,27 @@
 #include "platform/gfx/GlShaders.h"
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <array>
+
 namespace Platform {
+
+unsigned int CompileGlShader(unsigned int kind, const char* source, std::string& failure)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return shader;
+    std::array<char, 1024> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    failure = std::string("shader compilation failed: ") + log.data();
+    glDeleteShader(shader);
+    return 0;
+}
 
 // Matrices arrive untransposed from row-major storage, so GLSL sees their
 // transposes and M * v here is the row vector v x M. Clip z is remapped from
