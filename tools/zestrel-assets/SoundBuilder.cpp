@@ -159,6 +159,15 @@ Samples Fanfare(const std::vector<int>& chord, double length, double peak)
     return s;
 }
 
+// Adds a layer onto a sound, lengthening the sound when the layer rings on.
+void MixInto(Samples& s, const Samples& layer)
+{
+    if (s.size() < layer.size())
+        s.resize(layer.size(), 0.0f);
+    for (std::size_t i = 0; i < layer.size(); ++i)
+        s[i] += layer[i];
+}
+
 Samples Woodblock(double frequency)
 {
     Samples s = Silence(0.12);
@@ -172,9 +181,7 @@ Samples Critical()
 {
     Samples s = CleanSlice(3);
     Samples ring = Chimes({88, 95}, 0.05, 0.6, 0.8, 0.6);
-    s.resize(ring.size(), 0.0f);
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] += ring[i];
+    MixInto(s, ring);
     Finish(s, 0.75);
     return s;
 }
@@ -259,8 +266,7 @@ Samples Boom(int row)
 {
     Samples s = Explosion(0.9, 0.8, 1100 + static_cast<std::uint32_t>(row));
     Samples ring = Chimes({60 + row, 67 + row}, 0.0, 0.9, 0.7, 0.3);
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] += ring[i];
+    MixInto(s, ring);
     Finish(s, 0.8);
     return s;
 }
@@ -269,9 +275,7 @@ Samples SwordShine()
 {
     Samples s = SwordSwipe(5);
     Samples ring = Chimes({84, 91}, 0.08, 0.9, 0.9, 0.5);
-    s.resize(ring.size(), 0.0f);
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] += ring[i];
+    MixInto(s, ring);
     Finish(s, 0.6);
     return s;
 }
