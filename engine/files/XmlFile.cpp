@@ -1,8 +1,10 @@
 #include "engine/files/XmlFile.h"
 
 #include "engine/files/FileHandle.h"
+#include "engine/files/FileSystemList.h"
 #include "engine/files/ScrambleTable.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -32,6 +34,31 @@ bool LoadOne(TiXmlDocument& document, const char* name)
     return LoadFileHandle(document, handle);
 }
 
+bool LoadBackup(TiXmlDocument& document, const char* name)
+{
+    const std::string backup = std::string(name) + ".bak";
+    if (!FileHandle::Exists(backup.c_str()))
+        return false;
+    TiXmlDocument fallback;
+    if (!LoadOne(fallback, backup.c_str()))
+        return false;
+    fallback.SetValue(name);
+    document = fallback;
+    return true;
+}
+
+// Renames the first mounted copy of name on disk to "<name><suffix>".
+void MoveAside(const char* name, const char* suffix)
+{
+    for (const auto& fs : FileSystemList::Instance().Mounted()) {
+        std::string fullPath;
+        if (!fs->Exists(name) || !fs->GetFullPath(name, fullPath))
+            continue;
+        std::rename(fullPath.c_str(), (fullPath + suffix).c_str());
+        return;
+    }
+}
+
 }  // namespace
 
 bool LoadFile(TiXmlDocument& document, const char* name)
@@ -41,15 +68,17 @@ bool LoadFile(TiXmlDocument& document, const char* name)
     // A missing file has nothing to mend; only a damaged one turns to its backup.
     if (!FileHandle::Exists(name))
         return false;
-    const std::string backup = std::string(name ? name : "") + ".bak";
-    if (!FileHandle::Exists(backup.c_str()))
+    return LoadBackup(document, name);
+}
+
+bool LoadPlayerFile(TiXmlDocument& document, const char* name)
+{
+    if (LoadOne(document, name))
+        return true;
+    if (!name || !FileHandle::Exists(name))
         return false;
-    TiXmlDocument fallback;
-    if (!LoadOne(fallback, backup.c_str()))
-        return false;
-    fallback.SetValue(name);
-    document = fallback;
-    return true;
+    MoveAside(name, ".corrupt");
+    return LoadBackup(document, name);
 }
 
 bool LoadFileHandle(TiXmlDocument& document, FileHandle& handle)

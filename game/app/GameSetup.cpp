@@ -7,12 +7,14 @@
 #include "engine/files/ScrambleTable.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/DisplayManager.h"
+#include "engine/sound/SoundEffectPool.h"
 #include "engine/sound/SoundManagerPC.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
 #include "game/app/GameGlobals.h"
+#include "game/progress/SaveData.h"
 
 #include <cstring>
 
@@ -62,9 +64,56 @@ void Game::Init(int, char**)
 
 namespace {
 
-// The player's profile; the save records it also reads arrive with them.
+std::int32_t AddPrimaryStat(const char* name, std::int32_t delta, bool notify)
+{
+    return g_globals.saveData->AddStat(name, HashNameLower(name), delta, false, notify);
+}
+
+void ResetSession()
+{
+    g_globals.saveData->AddStat("sessions", HashNameLower("sessions"), 1, true, true);
+    g_globals.bombSize = 50.0f;
+    g_globals.bombCountdown = 0.0f;
+    g_globals.screenFlashTimer = 0.0f;
+    g_globals.stateIndex = 2;
+    g_globals.destroyingControls = false;
+    g_globals.gameTime = 0.0f;
+    g_globals.criticalCounter = g_globals.saveData->criticalChance;
+    g_globals.hasDropped = false;
+    g_globals.roundStartPending = false;
+    g_globals.p2pSessionActive = false;
+    g_globals.upsideDown = false;
+    g_globals.gameOverScreen = nullptr;
+    g_globals.mainScreen = nullptr;
+    g_globals.coins = 0;
+    g_globals.coinsTotal = 0;
+    g_globals.levelStartCoins = 0;
+}
+
+// The player's profile: the save record and what the session takes from it.
 void LoadProfile()
 {
+    g_globals.gameMode = CLASSIC;
+    g_globals.reseedOnResume = false;
+    g_globals.soundEffectPool = new SoundEffectPool;
+    g_globals.saveData = new SaveData;
+    g_globals.saveData->Load(GetGame()->GetVersion());
+    g_globals.gameMode = g_globals.saveData->mode;
+    ResetSession();
+
+    // A saved file holds 1 for a switched-off channel; the live statistics
+    // go back to 0 and the next save raises them again.
+    const std::int32_t soundOff = g_globals.saveData->GetStatByName("soundOff");
+    const std::int32_t musicOff = g_globals.saveData->GetStatByName("musicOff");
+    g_globals.soundOn = soundOff == 0;
+    g_globals.musicOn = musicOff == 0;
+    AddPrimaryStat("soundOff", -soundOff, true);
+    AddPrimaryStat("musicOff", -musicOff, true);
+
+    Brimsel::SoundManagerPC& sound = Brimsel::SoundManagerPC::GetInstance();
+    sound.SetCategoryVolume("Music", static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
+    sound.SetCategoryVolume("Default", static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
+
     Brimsel::FontManager::Get().Init(1.0f, 1.0f);
 }
 
@@ -109,6 +158,10 @@ void SetUpGame()
 
 void TearDownGame()
 {
+    delete g_globals.saveData;
+    g_globals.saveData = nullptr;
+    delete g_globals.soundEffectPool;
+    g_globals.soundEffectPool = nullptr;
     FileSystemList::UnmountAll();
     UnloadStringTables();
     Brimsel::InputManager::GetInstance().Shutdown();

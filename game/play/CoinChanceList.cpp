@@ -1,6 +1,6 @@
 #include "game/play/CoinChanceList.h"
 
-#include "game/play/XmlAttributeReaders.h"
+#include "game/app/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 

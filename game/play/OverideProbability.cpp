@@ -1,7 +1,7 @@
 #include "game/play/OverideProbability.h"
 
 #include "game/play/GameDataParsing.h"
-#include "game/play/XmlAttributeReaders.h"
+#include "game/app/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/NameHash.h"
 #include "engine/files/XmlFile.h"
-#include "game/play/XmlAttributeReaders.h"
+#include "game/app/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/NameHash.h"
 #include "game/play/GameDataParsing.h"
-#include "game/play/XmlAttributeReaders.h"
+#include "game/app/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/files/XmlFile.h"
 #include "game/app/GameGlobals.h"
-#include "game/play/XmlAttributeReaders.h"
+#include "game/app/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 

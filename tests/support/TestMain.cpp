@@ -1,6 +1,38 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The player's own save folder is never touched by a test: every test
+// program gets a fresh data folder of its own, removed when it ends.
+class PrivateDataHome {
+public:
+    PrivateDataHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-data-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            m_path = pattern;
+            setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+        }
+    }
+    ~PrivateDataHome()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    PrivateDataHome(const PrivateDataHome&) = delete;
+    PrivateDataHome& operator=(const PrivateDataHome&) = delete;
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
 
 // Every test program runs headless unless its caller says otherwise: the
 // null video and audio backends, and SDL's offscreen and dummy drivers for
@@ -11,6 +43,7 @@ int main(int argc, char** argv)
     setenv("ZESTREL_AUDIO", "null", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const PrivateDataHome dataHome;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,7 @@
 #include "engine/files/Folders.h"
 #include "engine/files/IFile_Direct.h"
 #include "platform/system/Registry.h"
-#include "tests/engine/files/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Direct.h"
 #include "engine/files/IFile_Direct.h"
-#include "tests/engine/files/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/files/FileSystem_Direct.h"
 #include "engine/files/FileSystem_Zip.h"
 #include "engine/files/ScrambleTable.h"
-#include "tests/engine/files/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/PackBuilder.h"
 

@@ -2,7 +2,7 @@
 #include "engine/files/FileSystem_Direct.h"
 #include "engine/files/ScrambleTable.h"
 #include "engine/files/XmlFile.h"
-#include "tests/engine/files/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

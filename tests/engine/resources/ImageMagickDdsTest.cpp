@@ -7,7 +7,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/TextureFactory.h"
 #include "platform/gfx/GraphicsDevice.h"
-#include "tests/engine/files/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/TextureFactory.h"
 #include "engine/resources/TextureFileWriter.h"
-#include "tests/engine/files/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

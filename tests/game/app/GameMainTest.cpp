@@ -2,6 +2,7 @@
 
 #include "game/app/FrameStateDriver.h"
 #include "game/app/GameGlobals.h"
+#include "game/progress/SaveData.h"
 #include "platform/system/ManualClock.h"
 #include "platform/window/EventPump.h"
 
@@ -72,11 +73,16 @@ TEST(Game, InitClearsTheGlobalsAndSetsThePlatform)
     game->SetPlatform("other");
     game->Init(0, nullptr);
     EXPECT_EQ(g_globals.score, 0);
-    EXPECT_EQ(g_globals.stateIndex, 0);
+    // The session reset of the set-up asks for the running state.
+    EXPECT_EQ(g_globals.stateIndex, 2);
+    ASSERT_NE(g_globals.saveData, nullptr);
+    EXPECT_EQ(g_globals.saveData->GetStatByName("sessions"), 1);
     EXPECT_EQ(g_globals.language, 0);
     EXPECT_EQ(g_globals.controlList, nullptr);
     EXPECT_STREQ(game->GetPlatform(), "PC");
     EXPECT_TRUE(game->GetCommandLineFlag());
+    TearDownGame();
+    EXPECT_EQ(g_globals.saveData, nullptr);
     DestroyGame();
 }
 

@@ -1,4 +1,4 @@
-#include "game/play/XmlAttributeReaders.h"
+#include "game/app/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 
