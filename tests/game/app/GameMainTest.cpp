@@ -1,13 +1,18 @@
 #include "game/app/Game.h"
 
+#include "engine/core/NameHash.h"
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
 #include "game/app/FrameStateDriver.h"
 #include "game/app/GameGlobals.h"
 #include "game/progress/SaveData.h"
+#include "game/progress/SavePath.h"
 #include "platform/system/ManualClock.h"
 #include "platform/window/EventPump.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,34 @@ TEST(Game, InitClearsTheGlobalsAndSetsThePlatform)
     TearDownGame();
     EXPECT_EQ(g_globals.saveData, nullptr);
     DestroyGame();
+}
+
+TEST(Game, InitTakesTheSessionFromTheSaveFile)
+{
+    {
+        FileSystemList::UnmountAll();
+        auto* direct = new Brimsel::FileSystem_Direct;
+        direct->SetRoot(nullptr, false);
+        FileSystemList::Mount(direct, 0, 0);
+        SaveData stored;
+        stored.AddStat("soundOff", HashNameLower("soundOff"), 1, false, false);
+        stored.AddStat("sessions", HashNameLower("sessions"), 4, true, false);
+        stored.criticalChance = 55;
+        ASSERT_TRUE(stored.Save(GetGame()->GetVersion()));
+        FileSystemList::UnmountAll();
+    }
+    Game* game = GetGame();
+    game->Init(0, nullptr);
+    ASSERT_NE(g_globals.saveData, nullptr);
+    EXPECT_FALSE(g_globals.soundOn);
+    EXPECT_TRUE(g_globals.musicOn);
+    EXPECT_EQ(g_globals.saveData->GetStatByName("soundOff"), 0);
+    EXPECT_EQ(g_globals.saveData->GetStatByName("sessions"), 5);
+    EXPECT_EQ(g_globals.criticalCounter, 55);
+    EXPECT_EQ(g_globals.gameMode, CLASSIC);
+    TearDownGame();
+    DestroyGame();
+    std::filesystem::remove(GetSaveFilePath());
 }
 
 TEST(Game, DetectSlowHardwareMarksOnlyTheOldModels)

@@ -1,7 +1,9 @@
 #include "game/app/GameQueries.h"
 
 #include "engine/render/DisplayManager.h"
+#include "game/app/BestScore.h"
 #include "game/app/GameGlobals.h"
+#include "game/progress/SaveData.h"
 
 #include <gtest/gtest.h>
 
@@ -61,3 +63,26 @@ TEST(GameQueries, PointerSideAndCountdown)
 }
 
 }  // namespace
+
+TEST(BestScore, OnlyTheFourModesWithASaveRecordKeepABest)
+{
+    ClearGameGlobals();
+    g_globals.gameMode = ALL;
+    EXPECT_FALSE(UpdateBestScore(100));
+    EXPECT_EQ(GetBestScore(), 0);
+
+    g_globals.gameMode = ARCADE;
+    EXPECT_FALSE(UpdateBestScore(100));  // no record yet
+    SaveData save;
+    save.modeHighScores[ARCADE] = 100;
+    g_globals.saveData = &save;
+    EXPECT_FALSE(UpdateBestScore(100));
+    EXPECT_TRUE(UpdateBestScore(101));
+    EXPECT_EQ(GetBestScore(), 101);
+    EXPECT_EQ(save.modeHighScores[CLASSIC], 0);
+
+    g_globals.gameMode = ALL;
+    EXPECT_FALSE(UpdateBestScore(500));
+    EXPECT_EQ(GetBestScore(), 0);
+    ClearGameGlobals();
+}

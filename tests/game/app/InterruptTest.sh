@@ -2,6 +2,10 @@
 # The game, started with either event backend, ends with status 0 on Ctrl-C.
 set -u
 binary=$1
+# The player's own saves stay out of reach.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 for video in null gl; do
   # With the GL backend the video driver stack leaves allocations behind at
   # shutdown (see tests/platform/window/DriverLeaks.cpp); the leak check stays
