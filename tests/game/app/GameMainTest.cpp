@@ -3,6 +3,7 @@
 #include "engine/core/NameHash.h"
 #include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Direct.h"
+#include "engine/files/ScrambleTable.h"
 #include "game/app/FrameStateDriver.h"
 #include "game/app/GameGlobals.h"
 #include "game/progress/SaveData.h"
@@ -95,6 +96,7 @@ TEST(Game, InitTakesTheSessionFromTheSaveFile)
 {
     {
         FileSystemList::UnmountAll();
+        SetXmlScrambling(true);  // as the game always writes its saves
         auto* direct = new Brimsel::FileSystem_Direct;
         direct->SetRoot(nullptr, false);
         FileSystemList::Mount(direct, 0, 0);
