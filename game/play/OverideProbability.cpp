@@ -1,7 +1,7 @@
 #include "game/play/OverideProbability.h"
 
-#include "game/play/GameDataParsing.h"
 #include "game/app/XmlAttributeReaders.h"
+#include "game/play/GameDataParsing.h"
 
 #include <tinyxml.h>
 

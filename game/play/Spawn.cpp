@@ -1,8 +1,8 @@
 #include "game/play/Spawn.h"
 
 #include "engine/core/NameHash.h"
-#include "game/play/GameDataParsing.h"
 #include "game/app/XmlAttributeReaders.h"
+#include "game/play/GameDataParsing.h"
 
 #include <tinyxml.h>
 
