@@ -7,6 +7,7 @@
 #include "engine/resources/ResourceLoader.h"
 #include "tests/engine/render/NullDeviceScope.h"
 #include "tests/engine/resources/ModelFileFixtures.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -189,9 +190,9 @@ TEST(ModelFile, DamagedFilesGiveNoModel)
 
 TEST(ModelFile, LoadModelReadsThroughTheFileSystems)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-models-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string folder = pattern;
+    const TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const std::string& folder = temp.Path();
     std::filesystem::create_directories(folder + "/models/Fruit");
     const std::vector<std::uint8_t> bytes = WriteModelFile(SampleModelContents());
     std::ofstream(folder + "/models/Fruit/Sample.mmd", std::ios::binary)
@@ -210,6 +211,4 @@ TEST(ModelFile, LoadModelReadsThroughTheFileSystems)
     EXPECT_FALSE(LoadModel("models/Fruit/Missing.mmd"));
 
     FileSystemList::UnmountAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/BankWriter.h"
 #include "platform/system/ManualClock.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +93,9 @@ protected:
         // The null backend, whatever the runner passed on.
         ::setenv("ZESTREL_AUDIO", "null", 1);
         Brimsel::SoundManagerPC::GetInstance().Shutdown();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-sound-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.Path().empty());
         m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder);
+        std::filesystem::current_path(m_folder.Path());
         FileSystemList::UnmountAll();
         auto* disk = new Brimsel::FileSystem_Direct;
         disk->SetRoot(nullptr, true);
@@ -108,8 +107,6 @@ protected:
         Brimsel::SoundManagerPC::GetInstance().Shutdown();
         FileSystemList::UnmountAll();
         std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
@@ -154,7 +151,7 @@ protected:
     }
 
     Platform::ScopedManualClock clock;
-    std::string m_folder;
+    TempFolder m_folder;
     std::filesystem::path m_previous;
 };
 
