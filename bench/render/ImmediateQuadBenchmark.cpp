@@ -8,12 +8,14 @@
 #include "engine/resources/TextureFactory.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/OffscreenDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // 10,000 textured sprites a frame: through DrawQuad, one world matrix and one
@@ -36,24 +38,13 @@ struct Stage {
     Stage()
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ZESTREL_VIDEO", "gl", 1);
-        Platform::WindowDesc desc;
-        desc.title = "bench";
-        desc.clientWidth = kSide;
-        desc.clientHeight = kSide;
-        desc.visible = false;
-        window = Platform::CreateAppWindow(desc);
-        if (!window) {
-            failure = "no window";
+        OffscreenDevice gl = OpenOffscreenDevice(kSide, kSide, "bench");
+        if (!gl.device) {
+            failure = gl.failure;
             return;
         }
-        Platform::PresentParameters parameters;
-        parameters.backBufferWidth = kSide;
-        parameters.backBufferHeight = kSide;
-        parameters.vsync = false;
-        device = Platform::CreateGraphicsDevice(*window, parameters, &failure);
-        if (!device)
-            return;
+        window = std::move(gl.window);
+        device = std::move(gl.device);
         Brimsel::DisplayManagerPC::Instance().SetDevice(device.get());
         Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, kSide, 0, kSide);
         device->SetRenderState(Platform::RenderState::ZEnable, 0);

@@ -9,12 +9,14 @@
 #include "engine/text/BitmapTextLayout.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/OffscreenDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A screen of menu and HUD text a frame: eight wrapped, justified blocks with
@@ -46,24 +48,13 @@ struct Stage {
         }
         FileSystemList::Mount(archive, 0, 0);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ZESTREL_VIDEO", "gl", 1);
-        Platform::WindowDesc desc;
-        desc.title = "bench";
-        desc.clientWidth = kWidth;
-        desc.clientHeight = kHeight;
-        desc.visible = false;
-        window = Platform::CreateAppWindow(desc);
-        if (!window) {
-            failure = "no window";
+        OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "bench");
+        if (!gl.device) {
+            failure = gl.failure;
             return;
         }
-        Platform::PresentParameters parameters;
-        parameters.backBufferWidth = kWidth;
-        parameters.backBufferHeight = kHeight;
-        parameters.vsync = false;
-        device = Platform::CreateGraphicsDevice(*window, parameters, &failure);
-        if (!device)
-            return;
+        window = std::move(gl.window);
+        device = std::move(gl.device);
         Brimsel::DisplayManagerPC::Instance().SetDevice(device.get());
         Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, kHeight, 0, kWidth);
         device->SetRenderState(Platform::RenderState::ZEnable, 0);
