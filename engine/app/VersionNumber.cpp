@@ -1,33 +1,16 @@
 #include "engine/app/VersionNumber.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "engine/core/ScalarMath.h"
+#include "engine/core/StringHelpers.h"
+
 #include <cstring>
-#include <limits>
 
 namespace Brimsel {
 namespace {
 
-std::int32_t Saturate(std::int64_t value)
-{
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
-// atoi's reading (leading blanks and a sign, digits up to the first other
-// character), but saturating instead of overflowing.
-std::int32_t LeadingInteger(const char* text)
-{
-    errno = 0;
-    return Saturate(std::strtoll(text, nullptr, 10));
-}
-
 std::int32_t Tenfold(std::int32_t value)
 {
-    return Saturate(static_cast<std::int64_t>(value) * 10);
+    return SaturateToInt32(static_cast<std::int64_t>(value) * 10);
 }
 
 }  // namespace
@@ -36,13 +19,13 @@ VersionParts ParseVersionParts(const char* text)
 {
     const char* source = text ? text : "";
     VersionParts parts;
-    parts.major = LeadingInteger(source);
+    parts.major = ReadLeadingInt32(source);
     const char* firstDot = std::strchr(source, '.');
     if (!firstDot)
         return parts;
 
     const char* minorText = firstDot + 1;
-    parts.minor = LeadingInteger(minorText);
+    parts.minor = ReadLeadingInt32(minorText);
     const char* secondDot = std::strchr(minorText, '.');
     const std::size_t minorLength =
         secondDot ? static_cast<std::size_t>(secondDot - minorText) : std::strlen(minorText);
@@ -51,7 +34,7 @@ VersionParts ParseVersionParts(const char* text)
 
     if (secondDot) {
         const char* patchText = secondDot + 1;
-        parts.patch = LeadingInteger(patchText);
+        parts.patch = ReadLeadingInt32(patchText);
         if (std::strlen(patchText) == 1)
             parts.patch = Tenfold(parts.patch);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +14,12 @@ inline float CosF(float radians) { return static_cast<float>(std::cos(static_cas
 // On equal values (and when b is NaN) both return b.
 inline float MinF(float a, float b) { return b > a ? a : b; }
 inline float MaxF(float a, float b) { return b < a ? a : b; }
+
+// value held to the 32-bit range.
+inline std::int32_t SaturateToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // Truncates toward zero. A NaN or a value outside the 32-bit range gives
 // INT32_MIN, as the x86 conversion does, instead of undefined behaviour;

@@ -1,9 +1,17 @@
 #include "engine/core/StringHelpers.h"
 
+#include "engine/core/ScalarMath.h"
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+
+std::int32_t ReadLeadingInt32(const char* text)
+{
+    return SaturateToInt32(std::strtoll(text ? text : "", nullptr, 10));
+}
 
 int FormatString(char* buffer, std::size_t capacity, const char* format, ...)
 {

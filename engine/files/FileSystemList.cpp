@@ -43,6 +43,17 @@ bool FileSystemList::Exists(std::uint32_t key, const char* path)
     return false;
 }
 
+std::int32_t FileSystemList::GetSize(std::uint32_t key, const char* path)
+{
+    for (const auto& fs : Instance().m_systems) {
+        if (!Matches(*fs, key))
+            continue;
+        if (const std::int32_t size = fs->GetSize(path); size >= 0)
+            return size;
+    }
+    return -1;
+}
+
 bool FileSystemList::Read(std::uint32_t key, const char* path, std::uint8_t*& data, std::uint32_t& length,
                           bool& ownsData)
 {

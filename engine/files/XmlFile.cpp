@@ -5,7 +5,10 @@
 #include "engine/files/ScrambleTable.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -25,6 +28,56 @@ std::string NormaliseLineEnds(const std::uint8_t* data, std::uint32_t length)
         }
     }
     return text;
+}
+
+// Deeper than any of our files; the XML library recurses once per level, so a
+// hostile file nested thousands deep would otherwise overflow the stack.
+constexpr int kMaxNesting = 256;
+
+// True when elements nest deeper than limit. Quoted attribute values,
+// comments, CDATA, declarations and processing instructions are skipped; the
+// count only has to be safe, the parser still judges the document.
+bool NestsDeeperThan(const std::string& text, int limit)
+{
+    int depth = 0;
+    std::size_t at = 0;
+    const auto skipPast = [&](const char* end) {
+        const std::size_t found = text.find(end, at);
+        at = found == std::string::npos ? text.size() : found + std::strlen(end);
+    };
+    while ((at = text.find('<', at)) != std::string::npos) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (text.compare(at, 2, "<?") == 0) {
+            skipPast("?>");
+        } else if (text.compare(at, 2, "<!") == 0) {
+            skipPast(">");
+        } else if (text.compare(at, 2, "</") == 0) {
+            --depth;
+            skipPast(">");
+        } else {
+            char quote = 0;
+            char previous = 0;
+            for (++at; at < text.size(); ++at) {
+                const char c = text[at];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+                previous = c;
+            }
+            ++at;
+            if (previous != '/' && ++depth > limit)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool LoadOne(TiXmlDocument& document, const char* name)
@@ -47,16 +100,33 @@ bool LoadBackup(TiXmlDocument& document, const char* name)
     return true;
 }
 
-// Renames the first mounted copy of name on disk to "<name><suffix>".
-void MoveAside(const char* name, const char* suffix)
+// The disk path of the first mounted copy of name, or "".
+std::string DiskPathOf(const std::string& name)
 {
     for (const auto& fs : FileSystemList::Instance().Mounted()) {
         std::string fullPath;
-        if (!fs->Exists(name) || !fs->GetFullPath(name, fullPath))
-            continue;
-        std::rename(fullPath.c_str(), (fullPath + suffix).c_str());
-        return;
+        if (fs->Exists(name.c_str()) && fs->GetFullPath(name.c_str(), fullPath))
+            return fullPath;
     }
+    return {};
+}
+
+void MoveAside(const char* name, const char* suffix)
+{
+    const std::string path = DiskPathOf(name);
+    if (!path.empty())
+        std::rename(path.c_str(), (path + suffix).c_str());
+}
+
+// Copies "<name>.bak" back to name; the backup itself stays.
+void RestoreFromBackup(const char* name)
+{
+    const std::string backup = DiskPathOf(std::string(name) + ".bak");
+    if (backup.empty())
+        return;
+    const std::string target = backup.substr(0, backup.size() - 4);
+    std::error_code ignored;
+    std::filesystem::copy_file(backup, target, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 }  // namespace
@@ -75,32 +145,38 @@ bool LoadPlayerFile(TiXmlDocument& document, const char* name)
 {
     if (LoadOne(document, name))
         return true;
-    if (!name || !FileHandle::Exists(name))
+    if (!name)
         return false;
-    MoveAside(name, ".corrupt");
-    return LoadBackup(document, name);
+    // A damaged file goes aside and the backup takes its place, so a later
+    // start finds the good copy even if no save happens in between.
+    if (FileHandle::Exists(name))
+        MoveAside(name, ".corrupt");
+    if (!LoadBackup(document, name))
+        return false;
+    RestoreFromBackup(name);
+    return true;
 }
 
 bool LoadFileHandle(TiXmlDocument& document, FileHandle& handle)
 {
     document.Clear();
     document.ClearError();
-    std::uint32_t length = 0;
-    if (handle.Open()) {
-        length = handle.GetLength();
+    if (!handle.ReadAll() || handle.GetLength() == 0) {
+        // A missing or empty file is told apart from one that is there but
+        // cannot be read.
+        const bool empty = FileSystemList::GetSize(handle.GetKey(), handle.GetPath().c_str()) <= 0;
+        document.SetError(empty ? TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY : TiXmlBase::TIXML_ERROR_OPENING_FILE,
+                          nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         handle.Close();
-    }
-    if (length == 0) {
-        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    if (!handle.ReadAll()) {
-        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
     const std::string text = NormaliseLineEnds(handle.GetData(), handle.GetLength());
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     handle.Close();
+    if (NestsDeeperThan(text, kMaxNesting)) {
+        document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
 }
 

@@ -1,13 +1,12 @@
 #include "game/play/GlobalProbabilityOveride.h"
 
 #include "engine/core/NameHash.h"
+#include "engine/core/ScalarMath.h"
 #include "game/app/XmlAttributeReaders.h"
 #include "game/play/GameDataParsing.h"
 
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <limits>
 
 void GlobalProbabilityOveride::Parse(const TiXmlElement& element, GlobalProbabilityOveride& record)
 {
@@ -26,8 +25,7 @@ void GlobalProbabilityOveride::Parse(const TiXmlElement& element, GlobalProbabil
         ReadIntAttribute(*fruit, "chance", entry.chance);
         // Held to 32 bits so that hostile chances cannot overflow the sum.
         const std::int64_t sum = static_cast<std::int64_t>(record.total) + entry.chance;
-        record.total = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        record.total = SaturateToInt32(sum);
         entry.cumulative = record.total;
         record.entries.push_back(std::move(entry));
     }

@@ -1,6 +1,7 @@
 #include "game/play/ParticleDefinitions.h"
 
 #include "engine/core/NameHash.h"
+#include "engine/core/ScalarMath.h"
 #include "engine/files/XmlFile.h"
 #include "game/app/XmlAttributeReaders.h"
 
@@ -46,8 +47,7 @@ void ScanIntegers(const char* text, std::array<std::int32_t, Count>& values)
         const long read = std::strtol(text, &end, 10);
         if (end == text)
             return;
-        value = static_cast<std::int32_t>(std::clamp<long>(read, std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max()));
+        value = SaturateToInt32(read);
         text = end;
     }
 }

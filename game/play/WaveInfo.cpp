@@ -13,7 +13,7 @@
 namespace {
 
 // Integer part of value, held to the 32-bit range (NaN gives 0).
-std::int32_t TruncateToInt32(float value)
+std::int32_t TruncateSaturating(float value)
 {
     if (std::isnan(value))
         return 0;
@@ -71,7 +71,7 @@ void ReadSpawns(const TiXmlElement& element, WaveInfo& wave)
     for (Spawn& spawn : spawns) {
         if (spawn.typeCount == 0)
             continue;
-        wave.expectedCount = TruncateToInt32((spawn.min + spawn.max) * 0.5f + static_cast<float>(wave.expectedCount));
+        wave.expectedCount = TruncateSaturating((spawn.min + spawn.max) * 0.5f + static_cast<float>(wave.expectedCount));
         wave.spawns.push_back(std::move(spawn));
     }
     wave.spawnCount = static_cast<std::int32_t>(wave.spawns.size());

@@ -10,8 +10,6 @@ struct BoundedIntList {
     std::int32_t count = 0;
     std::array<std::int32_t, Capacity> values = Filled();
 
-    static constexpr int kCapacity = Capacity;
-
     bool Empty() const { return count <= 0; }
     void Clear()
     {

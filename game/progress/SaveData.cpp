@@ -1,26 +1,17 @@
 #include "game/progress/SaveData.h"
 
 #include "engine/core/NameHash.h"
+#include "engine/core/ScalarMath.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameQueries.h"
 #include "game/app/GameMode.h"
 #include "game/progress/AchievementManager.h"
 #include "game/progress/DayNumber.h"
 #include "game/progress/ModeKeys.h"
 #include "game/progress/VersionNumber.h"
 
-#include <limits>
 
 namespace {
-
-std::int32_t SaturatingSum(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t sum = a + b;
-    if (sum > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
-}
 
 std::uint32_t DayStreakHash(int gameMode)
 {
@@ -84,7 +75,7 @@ std::int32_t SaveData::AddStat(const char* name, std::uint32_t hash, std::int32_
     StatMap& stats = useSecondary ? secondaryStats : primaryStats;
     std::int32_t value = 0;
     if (auto found = stats.find(hash); found != stats.end()) {
-        found->second.value = SaturatingSum(found->second.value, delta);
+        found->second.value = SaturateToInt32(static_cast<std::int64_t>(found->second.value) + delta);
         value = found->second.value;
     } else {
         const std::string text = name ? name : "";
@@ -118,7 +109,7 @@ std::int32_t SaveData::SetStat(const char* name, std::int32_t value)
 {
     const std::uint32_t hash = HashNameLower(name ? name : "");
     const std::int32_t old = GetStat(hash);
-    AddStat(name, hash, SaturatingSum(value, -static_cast<std::int64_t>(old)), true, true);
+    AddStat(name, hash, SaturateToInt32(static_cast<std::int64_t>(value) - old), true, true);
     return old;
 }
 
@@ -173,7 +164,7 @@ void SaveData::UpdateUnlockQueue(float dt, ControlList* controlList)
 
     // Holding the pointer right of centre for a second clears the unposted
     // best scores; nothing is ever posted on this platform.
-    if (g_globals.pointerX > 0.0f) {
+    if (IsPointerRightOfCentre()) {
         if (m_unpostedHold < 1.0f) {
             m_unpostedHold += dt;
             if (m_unpostedHold >= 1.0f) {

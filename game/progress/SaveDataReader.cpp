@@ -1,6 +1,6 @@
 // Reading the save file into the record.
 #include "engine/core/NameHash.h"
-#include "engine/files/FileHandle.h"
+#include "engine/core/StringHelpers.h"
 #include "engine/files/XmlFile.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameMode.h"
@@ -12,7 +12,6 @@
 
 #include <tinyxml.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,17 +32,6 @@ bool IsLifetimeStatName(const char* name)
     return false;
 }
 
-// atoi's reading of one item, saturated to 32 bits.
-std::int32_t LeadingInteger(const char* text)
-{
-    const long long value = std::strtoll(text, nullptr, 10);
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<std::int32_t>(value);
-}
-
 // "3,,5" reads as 3, 0, 5; values past the list's capacity are ignored.
 template <int Capacity>
 void ReadIntList(const char* text, BoundedIntList<Capacity>& list)
@@ -53,7 +41,7 @@ void ReadIntList(const char* text, BoundedIntList<Capacity>& list)
         return;
     const char* item = text;
     while (true) {
-        list.Append(LeadingInteger(item));
+        list.Append(ReadLeadingInt32(item));
         const char* comma = std::strchr(item, ',');
         if (!comma)
             break;
@@ -84,15 +72,13 @@ bool HasAttributes(const TiXmlElement& element, std::initializer_list<const char
     return true;
 }
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 }  // namespace
 
 void SaveData::Load(const char* gameVersion)
 {
     const std::int32_t gamePacked = ParseVersionNumber(gameVersion);
     const std::string& path = GetSaveFilePath();
-    if (!path.empty() && FileHandle::Exists(path.c_str())) {
+    if (!path.empty()) {
         savedEntities.clear();
         TiXmlDocument document;
         if (LoadPlayerFile(document, path.c_str()))
@@ -153,7 +139,7 @@ bool SaveData::ParseElement(const TiXmlElement* element, std::int32_t gameVersio
     }
     if (std::strcmp(name, "que") == 0 || std::strcmp(name, "unlocked") == 0) {
         ParseUnlockList(element, name[0] == 'q');
-        return true;
+        return false;
     }
     if (std::strcmp(name, "total") == 0) {
         std::int32_t value = 0;
@@ -308,8 +294,6 @@ void SaveData::DiscardGameInProgressIfUnsound()
         for (const SpawnerSnapshot& spawner : wave.spawners)
             sound = sound && spawner.toSpawn >= 0;
     }
-    for (const EntitySnapshot& entity : savedEntities)
-        sound = sound && IsFinite(entity.position) && IsFinite(entity.velocity) && IsFinite(entity.gravity);
     if (sound)
         return;
 

@@ -173,6 +173,29 @@ TEST_F(XmlFileTest, MissingEmptyAndUnparsableFilesReportErrors)
     EXPECT_STREQ(document.ErrorDesc(), "Error document empty.");
 }
 
+TEST_F(XmlFileTest, HostileNestingIsRefusedBeforeTheParserRecursesIntoIt)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    WriteBytes(root / "deep.xml", Scrambled(deep));
+    TiXmlDocument refused;
+    EXPECT_FALSE(LoadFile(refused, "deep.xml"));
+    EXPECT_TRUE(refused.Error());
+
+    // Ordinary depth, self-closing elements, comments and a quoted "/>" or
+    // "<" do not count against the limit.
+    std::string fine = "<?xml version=\"1.0\"?><!-- <<<< --><r>";
+    for (int i = 0; i < 200; ++i)
+        fine += "<a v=\"/>\" w='<'><b/><![CDATA[<x><y>]]>";
+    for (int i = 0; i < 200; ++i)
+        fine += "</a>";
+    fine += "</r>";
+    WriteBytes(root / "fine.xml", Scrambled(fine));
+    TiXmlDocument loaded;
+    EXPECT_TRUE(LoadFile(loaded, "fine.xml")) << loaded.ErrorDesc();
+}
+
 TEST_F(XmlFileTest, AFailedSaveLeavesTheOldFileAndReportsFalse)
 {
     FileSystemList::UnmountAll();

@@ -391,6 +391,42 @@ TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndTheBackupRestored)
     EXPECT_STREQ(backup.RootElement()->Attribute("CLASSIChighscore"), "111");
 }
 
+TEST_F(SaveFileTest, AfterADamagedStartTheBackupStaysTheSaveUntilTheNextWrite)
+{
+    SaveData good;
+    good.modeHighScores[0] = 111;
+    ASSERT_TRUE(good.Save(kVersion));
+    ASSERT_TRUE(good.Save(kVersion));  // the same progress is now the backup too
+    WriteBytes(path, "damaged");
+    EXPECT_EQ(Loaded().modeHighScores[0], 111);
+
+    // The game ends before it saves; the next start still finds the progress,
+    // and two saves later the backup holds it, not defaults.
+    SaveData next = Loaded();
+    EXPECT_EQ(next.modeHighScores[0], 111);
+    ASSERT_TRUE(next.Save(kVersion));
+    ASSERT_TRUE(next.Save(kVersion));
+    TiXmlDocument backup;
+    ASSERT_TRUE(LoadFile(backup, (path + ".bak").c_str()));
+    EXPECT_STREQ(backup.RootElement()->Attribute("CLASSIChighscore"), "111");
+}
+
+TEST_F(SaveFileTest, AHostileDeeplyNestedFileIsSetAsideWithoutACrash)
+{
+    SaveData good;
+    good.modeHighScores[1] = 55;
+    ASSERT_TRUE(good.Save(kVersion));
+    ASSERT_TRUE(good.Save(kVersion));
+    std::string deep = "<save_file>";
+    for (int i = 0; i < 60000; ++i)
+        deep += "<a>";
+    std::string scrambled = deep;
+    ScrambleBytes(reinterpret_cast<std::uint8_t*>(scrambled.data()), scrambled.size(), 0);
+    WriteBytes(path, scrambled);
+    EXPECT_EQ(Loaded().modeHighScores[1], 55);
+    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+}
+
 TEST_F(SaveFileTest, ADamagedFileWithoutBackupGivesDefaults)
 {
     WriteBytes(path, std::string("\x01\x02<save_file", 12));
