@@ -67,6 +67,15 @@ protected:
         return document;
     }
 
+    // A save of this best score that is also the backup.
+    static void StoreBestWithBackup(int mode, std::int32_t best)
+    {
+        SaveData good;
+        good.modeHighScores[static_cast<std::size_t>(mode)] = best;
+        ASSERT_TRUE(good.Save(kVersion));
+        ASSERT_TRUE(good.Save(kVersion));
+    }
+
     static SaveData Loaded(const char* version = kVersion)
     {
         SaveData save;
@@ -393,10 +402,7 @@ TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndTheBackupRestored)
 
 TEST_F(SaveFileTest, AfterADamagedStartTheBackupStaysTheSaveUntilTheNextWrite)
 {
-    SaveData good;
-    good.modeHighScores[0] = 111;
-    ASSERT_TRUE(good.Save(kVersion));
-    ASSERT_TRUE(good.Save(kVersion));  // the same progress is now the backup too
+    StoreBestWithBackup(0, 111);
     WriteBytes(path, "damaged");
     EXPECT_EQ(Loaded().modeHighScores[0], 111);
 
@@ -413,10 +419,7 @@ TEST_F(SaveFileTest, AfterADamagedStartTheBackupStaysTheSaveUntilTheNextWrite)
 
 TEST_F(SaveFileTest, AHostileDeeplyNestedFileIsSetAsideWithoutACrash)
 {
-    SaveData good;
-    good.modeHighScores[1] = 55;
-    ASSERT_TRUE(good.Save(kVersion));
-    ASSERT_TRUE(good.Save(kVersion));
+    StoreBestWithBackup(1, 55);
     std::string deep = "<save_file>";
     for (int i = 0; i < 60000; ++i)
         deep += "<a>";
