@@ -1,12 +1,9 @@
 #include "tools/zestrel-assets/ModelBuilder.h"
 
-#include "engine/resources/EngineTextureFormats.h"
 #include "engine/resources/ModelFileWriter.h"
-#include "engine/resources/PixelFormat.h"
-#include "engine/resources/PixelPacking.h"
 #include "engine/resources/ProceduralImage.h"
-#include "engine/resources/TextureFileWriter.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +17,6 @@ using Brimsel::ModelVertex;
 using Brimsel::ProceduralImage;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::uint8_t kTex2A8R8G8B8 = 8;
 
 // The pieces of one mesh before they are written.
 struct MeshBuild {
@@ -185,26 +181,6 @@ std::vector<std::uint8_t> ModelFile(const std::string& name, const std::string& 
     model.nodes = {root};
     model.meshes = {mesh};
     return WriteModelFile(model);
-}
-
-// Tex2, one level of A8R8G8B8; the image's sides are powers of two.
-std::vector<std::uint8_t> TextureFile(const ProceduralImage& image)
-{
-    auto log2 = [](std::uint32_t size) {
-        std::uint8_t bits = 0;
-        while ((1u << bits) < size)
-            ++bits;
-        return bits;
-    };
-    const Brimsel::TextureFileFormat::Tex2Header header{
-        Brimsel::TextureFileFormat::Tex2::kClassUncompressed | kTex2A8R8G8B8,
-        log2(image.width),
-        log2(image.height),
-        1,
-        static_cast<std::uint16_t>(image.width),
-        static_cast<std::uint16_t>(image.height)};
-    return Brimsel::TextureFileFormat::WriteTex2File(
-        header, Brimsel::PackPixels(PixelFormatOf(TextureFormat::A8R8G8B8), image.pixels));
 }
 
 std::uint32_t Argb(float r, float g, float b, float a = 1.0f)
@@ -401,20 +377,20 @@ void AddStandInModels(ArchiveWriter& archive)
     const std::string flashes = "fruit/models/fruit/";
 
     AddModel(archive, fruit, "Bomb", "Bomb", BombMesh());
-    archive.AddFile(fruit + "Bomb.tex", TextureFile(BombTexture(0.13f, 0.13f, 0.16f)));
+    archive.AddFile(fruit + "Bomb.tex", Tex2Of(BombTexture(0.13f, 0.13f, 0.16f)));
     AddModel(archive, fruit, "Bomb_purple", "Bomb_purple", BombMesh());
-    archive.AddFile(fruit + "Bomb_purple.tex", TextureFile(BombTexture(0.38f, 0.12f, 0.5f)));
+    archive.AddFile(fruit + "Bomb_purple.tex", Tex2Of(BombTexture(0.38f, 0.12f, 0.5f)));
 
     const std::string initial(1, kFruitName.front());
     AddModel(archive, fruit, kFruitName + "_single", kFruitName, FruitMesh());
     AddModel(archive, fruit, kFruitName + "_" + initial + "_piece_1", kFruitName, FruitPieceMesh(1));
     AddModel(archive, fruit, kFruitName + "_" + initial + "_piece_2", kFruitName, FruitPieceMesh(2));
-    archive.AddFile(fruit + kFruitName + ".tex", TextureFile(FruitTexture()));
+    archive.AddFile(fruit + kFruitName + ".tex", Tex2Of(FruitTexture()));
     AddModel(archive, fruit, kFruitName + "_outline", kFruitName + "_outline", FruitOutlineMesh());
-    archive.AddFile(fruit + kFruitName + "_outline.tex", TextureFile(OutlineTexture()));
+    archive.AddFile(fruit + kFruitName + "_outline.tex", Tex2Of(OutlineTexture()));
 
     AddModel(archive, flashes, "slice_fx", "slice_fx", FlashMesh(kFlashRadius, 24));
-    archive.AddFile(flashes + "slice_fx.tex", TextureFile(FlashTexture(0.7f, 0.85f, 1.0f)));
+    archive.AddFile(flashes + "slice_fx.tex", Tex2Of(FlashTexture(0.7f, 0.85f, 1.0f)));
     AddModel(archive, flashes, "slice_fx_crit", "slice_fx_crit", FlashMesh(kFlashRadius * 1.25f, 32));
-    archive.AddFile(flashes + "slice_fx_crit.tex", TextureFile(FlashTexture(1.0f, 0.75f, 0.2f)));
+    archive.AddFile(flashes + "slice_fx_crit.tex", Tex2Of(FlashTexture(1.0f, 0.75f, 0.2f)));
 }
