@@ -29,18 +29,13 @@ struct UvRegion {
     float u0, v0, u1, v1;
 };
 
-Vector3 Normalised(Vector3 v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return Vector3{v.x / length, v.y / length, v.z / length};
-}
-
 // The effect the models are drawn with is unlit, so a soft light from the
 // upper left front is kept in the vertex colours; the normals stay true for
 // effects that light.
 std::uint32_t ShadedWhite(const Vector3& normal)
 {
-    const Vector3 light = Normalised(Vector3{-0.45f, 0.6f, 0.65f});
+    Vector3 light{-0.45f, 0.6f, 0.65f};
+    light.Normalize();
     const float facing = std::max(0.0f, normal.x * light.x + normal.y * light.y + normal.z * light.z);
     const auto level = static_cast<std::uint32_t>(std::lround((0.55f + 0.45f * facing) * 255.0f));
     return 0xFF000000u | (level << 16) | (level << 8) | level;
@@ -50,7 +45,8 @@ void AddVertex(MeshBuild& mesh, const Vector3& position, const Vector3& normal, 
 {
     ModelVertex vertex;
     vertex.position = position;
-    vertex.normal = Normalised(normal);
+    vertex.normal = normal;
+    vertex.normal.Normalize();
     vertex.u = u;
     vertex.v = v;
     vertex.colour = ShadedWhite(vertex.normal);
