@@ -32,9 +32,8 @@ bool CreateFoldersForFile(const char* path)
     if (!path)
         return false;
     const std::string text(path);
-    std::size_t cut = text.find_last_of('/');
-    if (cut == std::string::npos)
-        cut = text.find_last_of('\\');
+    // Either separator may come last in a mixed path.
+    const std::size_t cut = text.find_last_of("/\\");
     if (cut == std::string::npos)
         return true;
     return CreateFolders(text.substr(0, cut).c_str());

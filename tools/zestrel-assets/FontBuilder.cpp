@@ -3,6 +3,7 @@
 #include "engine/resources/PixelPacking.h"
 #include "engine/resources/TextureFileWriter.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/FileBytes.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -355,15 +354,12 @@ bool AddFont(FT_Face face, const FontStyle& style, ArchiveWriter& archive, std::
 
 bool AddBitmapFonts(ArchiveWriter& archive, std::string& error)
 {
-    std::ifstream in(kFacePath, std::ios::binary);
     std::vector<std::uint8_t> faceBytes;
-    if (in.is_open())
-        faceBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        faceBytes.clear();
+    std::string readError;
+    const bool read = ReadFileBytes(kFacePath, faceBytes, readError);
     // The face reads from faceBytes until it is closed, so it is declared after them.
     FreeTypeFace face;
-    if (faceBytes.empty() || !face.Open(faceBytes)) {
+    if (!read || faceBytes.empty() || !face.Open(faceBytes)) {
         error = std::string("cannot read the font face ") + kFacePath + " (Debian package fonts-dejavu-core)";
         return false;
     }

@@ -1,12 +1,9 @@
 #include "tools/zestrel-assets/ModelBuilder.h"
 
-#include "engine/resources/EngineTextureFormats.h"
 #include "engine/resources/ModelFileWriter.h"
-#include "engine/resources/PixelFormat.h"
-#include "engine/resources/PixelPacking.h"
 #include "engine/resources/ProceduralImage.h"
-#include "engine/resources/TextureFileWriter.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +17,6 @@ using Brimsel::ModelVertex;
 using Brimsel::ProceduralImage;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::uint8_t kTex2A8R8G8B8 = 8;
 
 // The pieces of one mesh before they are written.
 struct MeshBuild {
@@ -33,18 +29,13 @@ struct UvRegion {
     float u0, v0, u1, v1;
 };
 
-Vector3 Normalised(Vector3 v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return Vector3{v.x / length, v.y / length, v.z / length};
-}
-
 // The effect the models are drawn with is unlit, so a soft light from the
 // upper left front is kept in the vertex colours; the normals stay true for
 // effects that light.
 std::uint32_t ShadedWhite(const Vector3& normal)
 {
-    const Vector3 light = Normalised(Vector3{-0.45f, 0.6f, 0.65f});
+    Vector3 light{-0.45f, 0.6f, 0.65f};
+    light.Normalize();
     const float facing = std::max(0.0f, normal.x * light.x + normal.y * light.y + normal.z * light.z);
     const auto level = static_cast<std::uint32_t>(std::lround((0.55f + 0.45f * facing) * 255.0f));
     return 0xFF000000u | (level << 16) | (level << 8) | level;
@@ -54,7 +45,8 @@ void AddVertex(MeshBuild& mesh, const Vector3& position, const Vector3& normal, 
 {
     ModelVertex vertex;
     vertex.position = position;
-    vertex.normal = Normalised(normal);
+    vertex.normal = normal;
+    vertex.normal.Normalize();
     vertex.u = u;
     vertex.v = v;
     vertex.colour = ShadedWhite(vertex.normal);
@@ -185,26 +177,6 @@ std::vector<std::uint8_t> ModelFile(const std::string& name, const std::string& 
     model.nodes = {root};
     model.meshes = {mesh};
     return WriteModelFile(model);
-}
-
-// Tex2, one level of A8R8G8B8; the image's sides are powers of two.
-std::vector<std::uint8_t> TextureFile(const ProceduralImage& image)
-{
-    auto log2 = [](std::uint32_t size) {
-        std::uint8_t bits = 0;
-        while ((1u << bits) < size)
-            ++bits;
-        return bits;
-    };
-    const Brimsel::TextureFileFormat::Tex2Header header{
-        Brimsel::TextureFileFormat::Tex2::kClassUncompressed | kTex2A8R8G8B8,
-        log2(image.width),
-        log2(image.height),
-        1,
-        static_cast<std::uint16_t>(image.width),
-        static_cast<std::uint16_t>(image.height)};
-    return Brimsel::TextureFileFormat::WriteTex2File(
-        header, Brimsel::PackPixels(PixelFormatOf(TextureFormat::A8R8G8B8), image.pixels));
 }
 
 std::uint32_t Argb(float r, float g, float b, float a = 1.0f)
@@ -401,20 +373,20 @@ void AddStandInModels(ArchiveWriter& archive)
     const std::string flashes = "fruit/models/fruit/";
 
     AddModel(archive, fruit, "Bomb", "Bomb", BombMesh());
-    archive.AddFile(fruit + "Bomb.tex", TextureFile(BombTexture(0.13f, 0.13f, 0.16f)));
+    archive.AddFile(fruit + "Bomb.tex", Tex2Of(BombTexture(0.13f, 0.13f, 0.16f)));
     AddModel(archive, fruit, "Bomb_purple", "Bomb_purple", BombMesh());
-    archive.AddFile(fruit + "Bomb_purple.tex", TextureFile(BombTexture(0.38f, 0.12f, 0.5f)));
+    archive.AddFile(fruit + "Bomb_purple.tex", Tex2Of(BombTexture(0.38f, 0.12f, 0.5f)));
 
     const std::string initial(1, kFruitName.front());
     AddModel(archive, fruit, kFruitName + "_single", kFruitName, FruitMesh());
     AddModel(archive, fruit, kFruitName + "_" + initial + "_piece_1", kFruitName, FruitPieceMesh(1));
     AddModel(archive, fruit, kFruitName + "_" + initial + "_piece_2", kFruitName, FruitPieceMesh(2));
-    archive.AddFile(fruit + kFruitName + ".tex", TextureFile(FruitTexture()));
+    archive.AddFile(fruit + kFruitName + ".tex", Tex2Of(FruitTexture()));
     AddModel(archive, fruit, kFruitName + "_outline", kFruitName + "_outline", FruitOutlineMesh());
-    archive.AddFile(fruit + kFruitName + "_outline.tex", TextureFile(OutlineTexture()));
+    archive.AddFile(fruit + kFruitName + "_outline.tex", Tex2Of(OutlineTexture()));
 
     AddModel(archive, flashes, "slice_fx", "slice_fx", FlashMesh(kFlashRadius, 24));
-    archive.AddFile(flashes + "slice_fx.tex", TextureFile(FlashTexture(0.7f, 0.85f, 1.0f)));
+    archive.AddFile(flashes + "slice_fx.tex", Tex2Of(FlashTexture(0.7f, 0.85f, 1.0f)));
     AddModel(archive, flashes, "slice_fx_crit", "slice_fx_crit", FlashMesh(kFlashRadius * 1.25f, 32));
-    archive.AddFile(flashes + "slice_fx_crit.tex", TextureFile(FlashTexture(1.0f, 0.75f, 0.2f)));
+    archive.AddFile(flashes + "slice_fx_crit.tex", Tex2Of(FlashTexture(1.0f, 0.75f, 0.2f)));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -18,21 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kArchiveFolder = "fruit";
-
-bool ReadBytes(const fs::path& path, std::vector<std::uint8_t>& bytes, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    return true;
-}
 
 bool WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
@@ -79,7 +64,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
             continue;
         if (name.rfind("strings/", 0) == 0) continue;  // built into the string tables below
         std::vector<std::uint8_t> bytes;
-        if (!ReadBytes(file, bytes, error))
+        if (!ReadFileBytes(file, bytes, error))
             return false;
         ScrambleIfXml(name, bytes);
         if (name.rfind(kArchiveFolder + "/", 0) == 0)
@@ -98,7 +83,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
 bool ScrambleFile(const std::string& inputPath, const std::string& outputPath, std::string& error)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(inputPath, bytes, error))
+    if (!ReadFileBytes(inputPath, bytes, error))
         return false;
     ScrambleBytes(bytes.data(), bytes.size(), 0);
     return WriteBytes(outputPath, bytes, error);

@@ -3,12 +3,11 @@
 #include "engine/text/StringTableWriter.h"
 #include "engine/text/StringTables.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/FileBytes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -190,21 +189,6 @@ std::string LanguageFilePath(std::string_view language)
     return "stringtables/" + std::string(kTableName) + "_" + std::string(language) + ".str";
 }
 
-bool ReadText(const std::filesystem::path& path, std::string& text, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool BuildStringTableFiles(std::string_view source, const std::string& sourceName,
@@ -263,9 +247,10 @@ bool AddStringTables(ArchiveWriter& archive, const std::string& dataFolder, std:
     std::error_code ignored;
     if (!std::filesystem::exists(sourcePath, ignored))
         return true;
-    std::string source;
-    if (!ReadText(sourcePath, source, error))
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(sourcePath, bytes, error))
         return false;
+    const std::string source(bytes.begin(), bytes.end());
     std::vector<StringTableFile> files;
     if (!BuildStringTableFiles(source, sourcePath.string(), files, error))
         return false;

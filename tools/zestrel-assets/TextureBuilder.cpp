@@ -26,30 +26,6 @@ std::uint8_t Log2(std::uint32_t size)
     return log2;
 }
 
-// Tex2, one level: the image on a power-of-two canvas of transparent pixels,
-// its own size kept as the image size.
-std::vector<std::uint8_t> Tex2Of(const ProceduralImage& image)
-{
-    const std::uint8_t log2Width = Log2(image.width);
-    const std::uint8_t log2Height = Log2(image.height);
-    const std::uint32_t canvasWidth = 1u << log2Width;
-    const std::uint32_t canvasHeight = 1u << log2Height;
-    std::vector<std::uint32_t> canvas(std::size_t{canvasWidth} * canvasHeight, 0);
-    for (std::uint32_t y = 0; y < image.height; ++y)
-        for (std::uint32_t x = 0; x < image.width; ++x)
-            canvas[std::size_t{y} * canvasWidth + x] = image.At(x, y);
-    const std::vector<std::uint8_t> pixels =
-        Brimsel::PackPixels(PixelFormatOf(TextureFormat::A8R8G8B8), canvas);
-    const Brimsel::TextureFileFormat::Tex2Header header{
-        Brimsel::TextureFileFormat::Tex2::kClassUncompressed | kTex2A8R8G8B8,
-        log2Width,
-        log2Height,
-        1,
-        static_cast<std::uint16_t>(image.width),
-        static_cast<std::uint16_t>(image.height)};
-    return Brimsel::TextureFileFormat::WriteTex2File(header, pixels);
-}
-
 // A round button with a left-pointing arrow, edges softened over a pixel.
 ProceduralImage BackIcon()
 {
@@ -93,6 +69,28 @@ ProceduralImage Background()
 }
 
 } // namespace
+
+std::vector<std::uint8_t> Tex2Of(const ProceduralImage& image)
+{
+    const std::uint8_t log2Width = Log2(image.width);
+    const std::uint8_t log2Height = Log2(image.height);
+    const std::uint32_t canvasWidth = 1u << log2Width;
+    const std::uint32_t canvasHeight = 1u << log2Height;
+    std::vector<std::uint32_t> canvas(std::size_t{canvasWidth} * canvasHeight, 0);
+    for (std::uint32_t y = 0; y < image.height; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x)
+            canvas[std::size_t{y} * canvasWidth + x] = image.At(x, y);
+    const std::vector<std::uint8_t> pixels =
+        Brimsel::PackPixels(PixelFormatOf(TextureFormat::A8R8G8B8), canvas);
+    const Brimsel::TextureFileFormat::Tex2Header header{
+        Brimsel::TextureFileFormat::Tex2::kClassUncompressed | kTex2A8R8G8B8,
+        log2Width,
+        log2Height,
+        1,
+        static_cast<std::uint16_t>(image.width),
+        static_cast<std::uint16_t>(image.height)};
+    return Brimsel::TextureFileFormat::WriteTex2File(header, pixels);
+}
 
 void AddStandInTextures(ArchiveWriter& archive)
 {

@@ -173,6 +173,8 @@ TEST(FoldersTest, CreateFoldersForFileMakesEveryLevel)
     EXPECT_TRUE(Brimsel::CreateFoldersForFile((root / "a\\b/c/file.xml").c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(root / "a/b/c"));
     EXPECT_FALSE(std::filesystem::exists(root / "a/b/c/file.xml"));
+    EXPECT_TRUE(Brimsel::CreateFoldersForFile((root / "d/e\\file.xml").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "d/e"));
     EXPECT_TRUE(Brimsel::CreateFoldersForFile("bare-name.xml"));
     WriteBytes(root / "plain", "x");
     EXPECT_FALSE(Brimsel::CreateFolders((root / "plain/sub").c_str()));
