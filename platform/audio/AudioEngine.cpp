@@ -217,16 +217,7 @@ void AudioEngine::DoWork()
         Queue({AudioNotificationType::WaveBankPrepared, bank, nullptr});
     }
     m_toPrepare.clear();
-
-    std::vector<AudioNotification> pending;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        pending.swap(m_queue);
-    }
-    std::vector<std::unique_ptr<SoundBank>> destroyed;
-    destroyed.swap(m_destroyedSoundBanks);
-    for (const AudioNotification& notification : pending)
-        Deliver(notification);
+    DeliverQueued();
 
     // Cues that played out give their voices back even when nobody asks.
     for (const auto& voice : m_voices)
@@ -248,13 +239,7 @@ void AudioEngine::ShutDown()
         voice->engine = nullptr;
     }
     m_voices.clear();
-    std::vector<AudioNotification> pending;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        pending.swap(m_queue);
-    }
-    for (const AudioNotification& notification : pending)
-        Deliver(notification);
+    DeliverQueued();
     m_destroyedSoundBanks.clear();
     while (!m_soundBanks.empty())
         DestroySoundBank(*m_soundBanks.back(), true);
@@ -461,6 +446,20 @@ void AudioEngine::Queue(const AudioNotification& notification)
 {
     std::lock_guard<std::mutex> lock(m_queueLock);
     m_queue.push_back(notification);
+}
+
+void AudioEngine::DeliverQueued()
+{
+    std::vector<AudioNotification> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        pending.swap(m_queue);
+    }
+    // The banks destroyed so far outlive the notifications that name them.
+    std::vector<std::unique_ptr<SoundBank>> destroyed;
+    destroyed.swap(m_destroyedSoundBanks);
+    for (const AudioNotification& notification : pending)
+        Deliver(notification);
 }
 
 void AudioEngine::Deliver(const AudioNotification& notification)

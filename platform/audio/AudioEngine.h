@@ -163,6 +163,7 @@ private:
     void ForgetVoice(CueVoice& voice);
     void DestroySoundBank(SoundBank& bank, bool notifyNow);
     void Queue(const AudioNotification& notification);
+    void DeliverQueued();
     void Deliver(const AudioNotification& notification);
 
     std::unique_ptr<AudioOutput> m_output;
