@@ -128,9 +128,9 @@ public:
     // Notifications stay registered until shut-down.
     void RegisterNotification(AudioNotificationType type);
 
-    // Per-frame work: delivers the notifications queued since the last call,
-    // prepares newly opened streaming banks (whose notifications follow at
-    // the next call) and retires cues that have played out.
+    // Per-frame work: prepares newly opened streaming banks, delivers the
+    // notifications queued since the last call (theirs included) and retires
+    // cues that have played out.
     void DoWork();
     // Stops every cue, destroys every bank (delivering SoundBankDestroyed at
     // once, since no DoWork follows) and closes the output. Idempotent.
