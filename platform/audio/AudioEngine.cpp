@@ -295,23 +295,22 @@ WaveBank* AudioEngine::CreateInMemoryWaveBank(std::vector<std::uint8_t> bytes, s
 
 WaveBank* AudioEngine::CreateInMemoryWaveBankFromFile(const std::string& path, std::string* error)
 {
-    std::vector<std::uint8_t> bytes;
-    std::string message;
-    if (!ReadBankFile(path, bytes, message)) {
-        SetError(error, message);
-        return nullptr;
-    }
-    return CreateInMemoryWaveBank(std::move(bytes), error);
+    return AddWaveBankFile(path, false, error);
 }
 
 WaveBank* AudioEngine::CreateStreamingWaveBank(const std::string& path, std::string* error)
+{
+    return AddWaveBankFile(path, true, error);
+}
+
+WaveBank* AudioEngine::AddWaveBankFile(const std::string& path, bool streaming, std::string* error)
 {
     if (!Ready()) {
         SetError(error, "audio engine is not initialised");
         return nullptr;
     }
     // The whole file is read and decoded here, on the main thread, so the
-    // mixer thread never waits on the disk.
+    // mixer thread never waits on the disk, even for a streaming bank.
     std::vector<std::uint8_t> bytes;
     WaveBankData data;
     std::string message;
@@ -319,7 +318,7 @@ WaveBank* AudioEngine::CreateStreamingWaveBank(const std::string& path, std::str
         SetError(error, message);
         return nullptr;
     }
-    return AddWaveBank(std::move(data), true, error);
+    return AddWaveBank(std::move(data), streaming, error);
 }
 
 SoundBank* AudioEngine::CreateSoundBank(std::span<const std::uint8_t> bytes, std::string* error)

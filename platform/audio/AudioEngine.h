@@ -156,6 +156,7 @@ private:
 
     bool Ready() const { return m_initialized && m_output != nullptr; }
     WaveBank* AddWaveBank(WaveBankData data, bool streaming, std::string* error);
+    WaveBank* AddWaveBankFile(const std::string& path, bool streaming, std::string* error);
     bool StartVoice(CueVoice& voice);
     float VoiceGain(const CueVoice& voice) const;
     void UpdateGain(CueVoice& voice);
