@@ -28,6 +28,16 @@ void SetError(std::string* error, const std::string& message)
         *error = message;
 }
 
+// The first entry of that name, or kAudioInvalidIndex.
+template <typename Entry>
+std::uint16_t IndexByName(const std::vector<Entry>& entries, std::string_view name)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == name)
+            return static_cast<std::uint16_t>(i);
+    return kAudioInvalidIndex;
+}
+
 }  // namespace
 
 // ---- Cue ----
@@ -77,13 +87,7 @@ std::uint32_t Cue::GetState()
 
 std::uint16_t Cue::GetVariableIndex(std::string_view name) const
 {
-    if (m_voice->engine == nullptr)
-        return kAudioInvalidIndex;
-    const auto& variables = m_voice->engine->m_variables;
-    for (std::size_t i = 0; i < variables.size(); ++i)
-        if (variables[i].name == name)
-            return static_cast<std::uint16_t>(i);
-    return kAudioInvalidIndex;
+    return m_voice->engine != nullptr ? IndexByName(m_voice->engine->m_variables, name) : kAudioInvalidIndex;
 }
 
 bool Cue::SetVariable(std::uint16_t index, float value)
@@ -107,10 +111,7 @@ float Cue::GetVariable(std::uint16_t index) const
 
 std::uint16_t SoundBank::GetCueIndex(std::string_view name) const
 {
-    for (std::size_t i = 0; i < m_data.cues.size(); ++i)
-        if (m_data.cues[i].name == name)
-            return static_cast<std::uint16_t>(i);
-    return kAudioInvalidIndex;
+    return IndexByName(m_data.cues, name);
 }
 
 std::unique_ptr<Cue> SoundBank::Play(std::uint16_t cueIndex)
@@ -190,10 +191,7 @@ bool AudioEngine::Initialize(std::vector<std::uint8_t> globalSettings, std::uint
     }
     m_variables = std::move(settings.variables);
     m_variables.resize(std::min<std::size_t>(m_variables.size(), kAudioInvalidIndex));
-    m_volumeVariable = kAudioInvalidIndex;
-    for (std::size_t i = 0; i < m_variables.size(); ++i)
-        if (m_variables[i].name == kVolumeVariable && m_volumeVariable == kAudioInvalidIndex)
-            m_volumeVariable = static_cast<std::uint16_t>(i);
+    m_volumeVariable = IndexByName(m_variables, kVolumeVariable);
     m_lookAhead = lookAheadMilliseconds;
     m_callback = std::move(callback);
     m_initialized = true;
@@ -345,10 +343,7 @@ SoundBank* AudioEngine::CreateSoundBank(std::span<const std::uint8_t> bytes, std
 
 std::uint16_t AudioEngine::GetCategory(std::string_view name) const
 {
-    for (std::size_t i = 0; i < m_categories.size(); ++i)
-        if (m_categories[i].name == name)
-            return static_cast<std::uint16_t>(i);
-    return kAudioInvalidIndex;
+    return IndexByName(m_categories, name);
 }
 
 bool AudioEngine::SetVolume(std::uint16_t category, float volume)
