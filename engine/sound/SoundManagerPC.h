@@ -84,7 +84,6 @@ public:
     bool HasEngine() const { return m_engine != nullptr; }
     const PooledList<std::unique_ptr<SoundBankRecord>>& Banks() const { return m_banks; }
     BrimselSoundPC* GetMusicChannel() const { return m_musicChannel.get(); }
-    Platform::SoundBank* GetMusicSoundBank() const { return m_musicSoundBank; }
     std::uint16_t GetMusicCueIndex() const { return m_musicCueIndex; }
 
 private:

@@ -267,7 +267,6 @@ WaveBank* AudioEngine::AddWaveBank(WaveBankData data, bool streaming, std::strin
         bank->m_outputWaves.push_back(handle);
     }
     bank->m_data = std::move(data);
-    bank->m_streaming = streaming;
     bank->m_prepared = !streaming;
     WaveBank* result = bank.get();
     m_waveBanks.push_back(std::move(bank));

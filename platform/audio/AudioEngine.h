@@ -75,24 +75,18 @@ private:
 
 class WaveBank {
 public:
-    const std::string& Name() const { return m_data.name; }
-    bool IsStreaming() const { return m_streaming; }
     bool IsPrepared() const { return m_prepared; }
-    std::size_t WaveCount() const { return m_data.waves.size(); }
 
 private:
     friend class AudioEngine;
     WaveBankData m_data;
     std::vector<int> m_outputWaves;
-    bool m_streaming = false;
     bool m_prepared = false;
 };
 
 class SoundBank {
 public:
-    const std::string& Name() const { return m_data.name; }
     std::uint16_t GetCueIndex(std::string_view name) const;
-    std::uint16_t CueCount() const { return static_cast<std::uint16_t>(m_data.cues.size()); }
     // Makes a cue and starts it; null for an index out of range. When the
     // cue's wave bank is missing or not yet prepared the cue stays Prepared.
     std::unique_ptr<Cue> Play(std::uint16_t cueIndex);
