@@ -53,7 +53,6 @@ bool SoundManagerPC::Init()
         return true;
     if (!m_musicChannel)
         m_musicChannel = std::make_unique<BrimselSoundPC>();
-    m_volumeVariable.reset();
     m_engine = Platform::AudioEngine::Create();
     if (!m_engine)
         return false;
@@ -131,12 +130,12 @@ void SoundManagerPC::PlayCue(BrimselSoundPC* channel, const char* name)
 
 void SoundManagerPC::SetCueVolume(BrimselSoundPC* channel, float volume)
 {
-    if (channel == nullptr || !channel->cue || channel->cue->GetState() != Platform::kCueStatePlaying)
+    if (!m_engine || channel == nullptr || !channel->cue ||
+        channel->cue->GetState() != Platform::kCueStatePlaying)
         return;
-    if (!m_volumeVariable)
-        m_volumeVariable = channel->cue->GetVariableIndex("Volume");
-    if (*m_volumeVariable != kNoCue)
-        channel->cue->SetVariable(*m_volumeVariable, volume);
+    const std::uint16_t variable = m_engine->GetVolumeVariable();
+    if (variable != Platform::kAudioInvalidIndex)
+        channel->cue->SetVariable(variable, volume);
 }
 
 void SoundManagerPC::PlayMusic(const char* name)
@@ -212,7 +211,6 @@ void SoundManagerPC::Shutdown()
     m_banks.Clear();
     m_musicSoundBank = nullptr;
     m_musicCueIndex = kNoCue;
-    m_volumeVariable.reset();
 }
 
 bool SoundManagerPC::SetCategoryVolume(const char* category, float volume)

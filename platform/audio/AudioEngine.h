@@ -138,6 +138,9 @@ public:
     SoundBank* CreateSoundBank(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
     std::uint16_t GetCategory(std::string_view name) const;
+    // The cue variable "Volume", which scales a cue's gain; kAudioInvalidIndex
+    // when the global settings have none.
+    std::uint16_t GetVolumeVariable() const { return m_volumeVariable; }
     // Volumes above 1.0 amplify (samples are clamped); negative or
     // non-finite volumes are refused.
     bool SetVolume(std::uint16_t category, float volume);
