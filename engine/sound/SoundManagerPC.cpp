@@ -152,10 +152,8 @@ void SoundManagerPC::StartMusic(Platform::SoundBank* bank, std::uint16_t index)
         bank = (*m_banks.begin())->soundBank;
     if (bank == m_musicSoundBank && index == m_musicCueIndex)
         return;
-    if (m_musicChannel && m_musicChannel->cue) {
-        m_musicChannel->cue->Stop();
-        m_musicChannel->cue.reset();
-    }
+    if (m_musicChannel)
+        m_musicChannel->cue.reset();  // destroying the cue stops it
     m_musicSoundBank = bank;
     m_musicCueIndex = index;
     if (bank != nullptr && m_musicChannel)
