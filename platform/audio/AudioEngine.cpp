@@ -96,8 +96,12 @@ bool Cue::SetVariable(std::uint16_t index, float value)
     if (voice.engine == nullptr || index >= voice.variables.size() || !std::isfinite(value))
         return false;
     const VariableDefinition& definition = voice.engine->m_variables[index];
-    voice.variables[index] = std::clamp(value, definition.minimum, definition.maximum);
-    if (index == voice.engine->m_volumeVariable)
+    const float clamped = std::clamp(value, definition.minimum, definition.maximum);
+    // The effect pool sets every playing cue's volume every frame; the output
+    // already has the gain when the value stays the same.
+    const bool changed = voice.variables[index] != clamped;
+    voice.variables[index] = clamped;
+    if (changed && index == voice.engine->m_volumeVariable)
         voice.engine->UpdateGain(voice);
     return true;
 }
