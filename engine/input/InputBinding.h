@@ -7,7 +7,6 @@
 
 // One line of a mapping file: which events reach which action's handler.
 struct InputBinding {
-    std::uint32_t enabled = 1;
     std::uint32_t action = 0;
     std::uint32_t set = 0;
     std::uint32_t mask = 0;

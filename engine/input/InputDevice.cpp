@@ -39,8 +39,6 @@ void InputDevice::Dispatch(InputEvent& event)
         InputBinding* binding = m_bindings[i];
         if (!EventMatchesBinding(binding->mask, binding->pointerCode, binding->buttonCode, event))
             continue;
-        if (binding->handler.IsEmpty())
-            continue;
         binding->handler.Invoke(&event);
     }
 }

@@ -6,10 +6,6 @@
 
 namespace Brimsel {
 
-namespace {
-constexpr std::size_t kKeyboardBufferSize = 256;
-}
-
 void InputDeviceDXKeyboard::Create()
 {
     m_created = m_context != nullptr;
@@ -31,8 +27,8 @@ void InputDeviceDXKeyboard::Poll(float dt)
 
     std::uint8_t keys[Platform::kKeyCount];
     feed.CopyKeyState(keys);
-    Platform::KeyRecord records[kKeyboardBufferSize];
-    const std::size_t count = feed.TakeKeyRecords(records, kKeyboardBufferSize);
+    Platform::KeyRecord records[Platform::InputFeed::kKeyBufferSize];
+    const std::size_t count = feed.TakeKeyRecords(records, Platform::InputFeed::kKeyBufferSize);
 
     for (int code = 0; code < Platform::kKeyCount; ++code) {
         if (keys[code] & 0x80)

@@ -9,10 +9,6 @@
 
 namespace Brimsel {
 
-namespace {
-constexpr std::size_t kMouseBufferSize = 512;
-}
-
 void InputDeviceDXMouse::Create()
 {
     if (!m_context)
@@ -63,8 +59,8 @@ void InputDeviceDXMouse::Poll(float dt)
     const std::uint32_t stamp = static_cast<std::uint32_t>(TruncateToInt32(m_time));
     Platform::InputFeed& feed = m_context->Feed();
     const Platform::MouseSnapshot state = feed.TakeMouseSnapshot();
-    Platform::MouseRecord records[kMouseBufferSize];
-    const std::size_t count = feed.TakeMouseRecords(records, kMouseBufferSize);
+    Platform::MouseRecord records[Platform::InputFeed::kMouseBufferSize];
+    const std::size_t count = feed.TakeMouseRecords(records, Platform::InputFeed::kMouseBufferSize);
 
     bool moved = false;
     for (std::size_t i = 0; i < count; ++i) {

@@ -54,8 +54,6 @@ void InputManager::CreateDevices()
 
 void InputManager::Shutdown()
 {
-    m_loading = false;
-    m_polling = false;
     RemoveBindings(0);
     for (const auto& device : m_devices)
         device->Release();
@@ -83,7 +81,6 @@ bool InputManager::LoadMappings()
 
 void InputManager::LoadMappingText(const char* text, std::size_t length)
 {
-    m_loading = true;
     const std::uint32_t set = HashNameLower(kMappingFile);
     for (const ParsedBinding& parsed : ParseMappingText(text, length)) {
         auto binding = std::make_unique<InputBinding>();
@@ -94,7 +91,6 @@ void InputManager::LoadMappingText(const char* text, std::size_t length)
         binding->buttonCode = parsed.buttonCode;
         AddBinding(std::move(binding));
     }
-    m_loading = false;
 }
 
 void InputManager::AddBinding(std::unique_ptr<InputBinding> binding)
@@ -123,12 +119,8 @@ void InputManager::RemoveBindings(std::uint32_t set)
 
 void InputManager::PollDevices(float dt)
 {
-    if (m_loading)
-        return;
-    m_polling = true;
     for (const auto& device : m_devices)
         device->Poll(dt);
-    m_polling = false;
 }
 
 }  // namespace Brimsel

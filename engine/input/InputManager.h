@@ -39,15 +39,14 @@ public:
     void AddBinding(std::unique_ptr<InputBinding> binding);
     void BindAction(std::uint32_t action, const Delegate1<bool, InputEvent*>& handler);
     void RemoveBindings(std::uint32_t set);
-    // Every device's poll, in order, unless a mapping load is running.
+    // Every device's poll, in order. Loads and polls both run on the main
+    // thread, so a poll never meets a half-loaded mapping.
     void PollDevices(float dt);
 
     const std::vector<std::unique_ptr<InputDevice>>& GetDevices() const { return m_devices; }
     std::size_t GetBindingCount() const { return m_bindings.size(); }
 
 private:
-    bool m_loading = false;
-    bool m_polling = false;
     std::vector<std::unique_ptr<InputDevice>> m_devices;
     // The bindings live here; the devices' lists only point at them, so a
     // binding is freed exactly once even when there are no devices.

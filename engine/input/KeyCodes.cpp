@@ -1,6 +1,7 @@
 #include "engine/input/KeyCodes.h"
 
 #include "engine/core/NameHash.h"
+#include "engine/input/InputEvent.h"
 
 #include <string>
 #include <unordered_map>
@@ -77,9 +78,10 @@ std::uint32_t KeyCodeFromName(const char* name)
 std::uint32_t InputStateFromName(const char* name)
 {
     static const std::unordered_map<std::uint32_t, std::uint32_t> states = {
-        {HashNameLower("pressed"), 1}, {HashNameLower("down"), 2},  {HashNameLower("released"), 4},
-        {HashNameLower("up"), 8},      {HashNameLower("active"), 16}, {HashNameLower("move"), 32},
-        {HashNameLower("dead"), 64},
+        {HashNameLower("pressed"), kInputPressed}, {HashNameLower("down"), kInputDown},
+        {HashNameLower("released"), kInputReleased}, {HashNameLower("up"), kInputUp},
+        {HashNameLower("active"), kInputActive},   {HashNameLower("move"), kInputMove},
+        {HashNameLower("dead"), kInputDead},
     };
     const auto found = states.find(HashNameLower(name));
     return found == states.end() ? 0 : found->second;

@@ -105,9 +105,7 @@ void StopSoundCue(const char* name, Brimsel::BrimselSoundPC* channel, SoundEffec
         SoundEffectSlot& slot = pool->Slot(i);
         if (slot.channel.get() != channel || slot.name != hash)
             continue;
-        if (CueState(*channel) == Platform::kCueStatePlaying)
-            channel->cue->Stop();
-        FreeSlot(slot);
+        FreeSlot(slot);  // destroying the cue stops it
         return;
     }
 }

@@ -53,7 +53,6 @@ bool SoundManagerPC::Init()
         return true;
     if (!m_musicChannel)
         m_musicChannel = std::make_unique<BrimselSoundPC>();
-    m_volumeVariable.reset();
     m_engine = Platform::AudioEngine::Create();
     if (!m_engine)
         return false;
@@ -131,12 +130,12 @@ void SoundManagerPC::PlayCue(BrimselSoundPC* channel, const char* name)
 
 void SoundManagerPC::SetCueVolume(BrimselSoundPC* channel, float volume)
 {
-    if (channel == nullptr || !channel->cue || channel->cue->GetState() != Platform::kCueStatePlaying)
+    if (!m_engine || channel == nullptr || !channel->cue ||
+        channel->cue->GetState() != Platform::kCueStatePlaying)
         return;
-    if (!m_volumeVariable)
-        m_volumeVariable = channel->cue->GetVariableIndex("Volume");
-    if (*m_volumeVariable != kNoCue)
-        channel->cue->SetVariable(*m_volumeVariable, volume);
+    const std::uint16_t variable = m_engine->GetVolumeVariable();
+    if (variable != Platform::kAudioInvalidIndex)
+        channel->cue->SetVariable(variable, volume);
 }
 
 void SoundManagerPC::PlayMusic(const char* name)
@@ -153,10 +152,8 @@ void SoundManagerPC::StartMusic(Platform::SoundBank* bank, std::uint16_t index)
         bank = (*m_banks.begin())->soundBank;
     if (bank == m_musicSoundBank && index == m_musicCueIndex)
         return;
-    if (m_musicChannel && m_musicChannel->cue) {
-        m_musicChannel->cue->Stop();
-        m_musicChannel->cue.reset();
-    }
+    if (m_musicChannel)
+        m_musicChannel->cue.reset();  // destroying the cue stops it
     m_musicSoundBank = bank;
     m_musicCueIndex = index;
     if (bank != nullptr && m_musicChannel)
@@ -212,7 +209,6 @@ void SoundManagerPC::Shutdown()
     m_banks.Clear();
     m_musicSoundBank = nullptr;
     m_musicCueIndex = kNoCue;
-    m_volumeVariable.reset();
 }
 
 bool SoundManagerPC::SetCategoryVolume(const char* category, float volume)

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +83,6 @@ public:
     bool HasEngine() const { return m_engine != nullptr; }
     const PooledList<std::unique_ptr<SoundBankRecord>>& Banks() const { return m_banks; }
     BrimselSoundPC* GetMusicChannel() const { return m_musicChannel.get(); }
-    Platform::SoundBank* GetMusicSoundBank() const { return m_musicSoundBank; }
     std::uint16_t GetMusicCueIndex() const { return m_musicCueIndex; }
 
 private:
@@ -99,8 +97,6 @@ private:
     PooledList<std::unique_ptr<SoundBankRecord>> m_banks;
     std::uint16_t m_musicCueIndex = kNoCue;
     Platform::SoundBank* m_musicSoundBank = nullptr;
-    // Looked up on the first playing cue, then kept (even when missing).
-    std::optional<std::uint16_t> m_volumeVariable;
     float m_musicVolume = 1.0f;
     float m_soundEffectVolume = 1.0f;
 };

@@ -28,6 +28,16 @@ void SetError(std::string* error, const std::string& message)
         *error = message;
 }
 
+// The first entry of that name, or kAudioInvalidIndex.
+template <typename Entry>
+std::uint16_t IndexByName(const std::vector<Entry>& entries, std::string_view name)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == name)
+            return static_cast<std::uint16_t>(i);
+    return kAudioInvalidIndex;
+}
+
 }  // namespace
 
 // ---- Cue ----
@@ -77,13 +87,7 @@ std::uint32_t Cue::GetState()
 
 std::uint16_t Cue::GetVariableIndex(std::string_view name) const
 {
-    if (m_voice->engine == nullptr)
-        return kAudioInvalidIndex;
-    const auto& variables = m_voice->engine->m_variables;
-    for (std::size_t i = 0; i < variables.size(); ++i)
-        if (variables[i].name == name)
-            return static_cast<std::uint16_t>(i);
-    return kAudioInvalidIndex;
+    return m_voice->engine != nullptr ? IndexByName(m_voice->engine->m_variables, name) : kAudioInvalidIndex;
 }
 
 bool Cue::SetVariable(std::uint16_t index, float value)
@@ -92,8 +96,12 @@ bool Cue::SetVariable(std::uint16_t index, float value)
     if (voice.engine == nullptr || index >= voice.variables.size() || !std::isfinite(value))
         return false;
     const VariableDefinition& definition = voice.engine->m_variables[index];
-    voice.variables[index] = std::clamp(value, definition.minimum, definition.maximum);
-    if (index == voice.engine->m_volumeVariable)
+    const float clamped = std::clamp(value, definition.minimum, definition.maximum);
+    // The effect pool sets every playing cue's volume every frame; the output
+    // already has the gain when the value stays the same.
+    const bool changed = voice.variables[index] != clamped;
+    voice.variables[index] = clamped;
+    if (changed && index == voice.engine->m_volumeVariable)
         voice.engine->UpdateGain(voice);
     return true;
 }
@@ -107,10 +115,7 @@ float Cue::GetVariable(std::uint16_t index) const
 
 std::uint16_t SoundBank::GetCueIndex(std::string_view name) const
 {
-    for (std::size_t i = 0; i < m_data.cues.size(); ++i)
-        if (m_data.cues[i].name == name)
-            return static_cast<std::uint16_t>(i);
-    return kAudioInvalidIndex;
+    return IndexByName(m_data.cues, name);
 }
 
 std::unique_ptr<Cue> SoundBank::Play(std::uint16_t cueIndex)
@@ -190,10 +195,7 @@ bool AudioEngine::Initialize(std::vector<std::uint8_t> globalSettings, std::uint
     }
     m_variables = std::move(settings.variables);
     m_variables.resize(std::min<std::size_t>(m_variables.size(), kAudioInvalidIndex));
-    m_volumeVariable = kAudioInvalidIndex;
-    for (std::size_t i = 0; i < m_variables.size(); ++i)
-        if (m_variables[i].name == kVolumeVariable && m_volumeVariable == kAudioInvalidIndex)
-            m_volumeVariable = static_cast<std::uint16_t>(i);
+    m_volumeVariable = IndexByName(m_variables, kVolumeVariable);
     m_lookAhead = lookAheadMilliseconds;
     m_callback = std::move(callback);
     m_initialized = true;
@@ -217,16 +219,7 @@ void AudioEngine::DoWork()
         Queue({AudioNotificationType::WaveBankPrepared, bank, nullptr});
     }
     m_toPrepare.clear();
-
-    std::vector<AudioNotification> pending;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        pending.swap(m_queue);
-    }
-    std::vector<std::unique_ptr<SoundBank>> destroyed;
-    destroyed.swap(m_destroyedSoundBanks);
-    for (const AudioNotification& notification : pending)
-        Deliver(notification);
+    DeliverQueued();
 
     // Cues that played out give their voices back even when nobody asks.
     for (const auto& voice : m_voices)
@@ -248,13 +241,7 @@ void AudioEngine::ShutDown()
         voice->engine = nullptr;
     }
     m_voices.clear();
-    std::vector<AudioNotification> pending;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        pending.swap(m_queue);
-    }
-    for (const AudioNotification& notification : pending)
-        Deliver(notification);
+    DeliverQueued();
     m_destroyedSoundBanks.clear();
     while (!m_soundBanks.empty())
         DestroySoundBank(*m_soundBanks.back(), true);
@@ -284,7 +271,6 @@ WaveBank* AudioEngine::AddWaveBank(WaveBankData data, bool streaming, std::strin
         bank->m_outputWaves.push_back(handle);
     }
     bank->m_data = std::move(data);
-    bank->m_streaming = streaming;
     bank->m_prepared = !streaming;
     WaveBank* result = bank.get();
     m_waveBanks.push_back(std::move(bank));
@@ -310,23 +296,22 @@ WaveBank* AudioEngine::CreateInMemoryWaveBank(std::vector<std::uint8_t> bytes, s
 
 WaveBank* AudioEngine::CreateInMemoryWaveBankFromFile(const std::string& path, std::string* error)
 {
-    std::vector<std::uint8_t> bytes;
-    std::string message;
-    if (!ReadBankFile(path, bytes, message)) {
-        SetError(error, message);
-        return nullptr;
-    }
-    return CreateInMemoryWaveBank(std::move(bytes), error);
+    return AddWaveBankFile(path, false, error);
 }
 
 WaveBank* AudioEngine::CreateStreamingWaveBank(const std::string& path, std::string* error)
+{
+    return AddWaveBankFile(path, true, error);
+}
+
+WaveBank* AudioEngine::AddWaveBankFile(const std::string& path, bool streaming, std::string* error)
 {
     if (!Ready()) {
         SetError(error, "audio engine is not initialised");
         return nullptr;
     }
     // The whole file is read and decoded here, on the main thread, so the
-    // mixer thread never waits on the disk.
+    // mixer thread never waits on the disk, even for a streaming bank.
     std::vector<std::uint8_t> bytes;
     WaveBankData data;
     std::string message;
@@ -334,7 +319,7 @@ WaveBank* AudioEngine::CreateStreamingWaveBank(const std::string& path, std::str
         SetError(error, message);
         return nullptr;
     }
-    return AddWaveBank(std::move(data), true, error);
+    return AddWaveBank(std::move(data), streaming, error);
 }
 
 SoundBank* AudioEngine::CreateSoundBank(std::span<const std::uint8_t> bytes, std::string* error)
@@ -361,10 +346,7 @@ SoundBank* AudioEngine::CreateSoundBank(std::span<const std::uint8_t> bytes, std
 
 std::uint16_t AudioEngine::GetCategory(std::string_view name) const
 {
-    for (std::size_t i = 0; i < m_categories.size(); ++i)
-        if (m_categories[i].name == name)
-            return static_cast<std::uint16_t>(i);
-    return kAudioInvalidIndex;
+    return IndexByName(m_categories, name);
 }
 
 bool AudioEngine::SetVolume(std::uint16_t category, float volume)
@@ -461,6 +443,20 @@ void AudioEngine::Queue(const AudioNotification& notification)
 {
     std::lock_guard<std::mutex> lock(m_queueLock);
     m_queue.push_back(notification);
+}
+
+void AudioEngine::DeliverQueued()
+{
+    std::vector<AudioNotification> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        pending.swap(m_queue);
+    }
+    // The banks destroyed so far outlive the notifications that name them.
+    std::vector<std::unique_ptr<SoundBank>> destroyed;
+    destroyed.swap(m_destroyedSoundBanks);
+    for (const AudioNotification& notification : pending)
+        Deliver(notification);
 }
 
 void AudioEngine::Deliver(const AudioNotification& notification)

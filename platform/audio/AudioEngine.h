@@ -75,24 +75,18 @@ private:
 
 class WaveBank {
 public:
-    const std::string& Name() const { return m_data.name; }
-    bool IsStreaming() const { return m_streaming; }
     bool IsPrepared() const { return m_prepared; }
-    std::size_t WaveCount() const { return m_data.waves.size(); }
 
 private:
     friend class AudioEngine;
     WaveBankData m_data;
     std::vector<int> m_outputWaves;
-    bool m_streaming = false;
     bool m_prepared = false;
 };
 
 class SoundBank {
 public:
-    const std::string& Name() const { return m_data.name; }
     std::uint16_t GetCueIndex(std::string_view name) const;
-    std::uint16_t CueCount() const { return static_cast<std::uint16_t>(m_data.cues.size()); }
     // Makes a cue and starts it; null for an index out of range. When the
     // cue's wave bank is missing or not yet prepared the cue stays Prepared.
     std::unique_ptr<Cue> Play(std::uint16_t cueIndex);
@@ -128,9 +122,9 @@ public:
     // Notifications stay registered until shut-down.
     void RegisterNotification(AudioNotificationType type);
 
-    // Per-frame work: delivers the notifications queued since the last call,
-    // prepares newly opened streaming banks (whose notifications follow at
-    // the next call) and retires cues that have played out.
+    // Per-frame work: prepares newly opened streaming banks, delivers the
+    // notifications queued since the last call (theirs included) and retires
+    // cues that have played out.
     void DoWork();
     // Stops every cue, destroys every bank (delivering SoundBankDestroyed at
     // once, since no DoWork follows) and closes the output. Idempotent.
@@ -144,6 +138,9 @@ public:
     SoundBank* CreateSoundBank(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
     std::uint16_t GetCategory(std::string_view name) const;
+    // The cue variable "Volume", which scales a cue's gain; kAudioInvalidIndex
+    // when the global settings have none.
+    std::uint16_t GetVolumeVariable() const { return m_volumeVariable; }
     // Volumes above 1.0 amplify (samples are clamped); negative or
     // non-finite volumes are refused.
     bool SetVolume(std::uint16_t category, float volume);
@@ -156,6 +153,7 @@ private:
 
     bool Ready() const { return m_initialized && m_output != nullptr; }
     WaveBank* AddWaveBank(WaveBankData data, bool streaming, std::string* error);
+    WaveBank* AddWaveBankFile(const std::string& path, bool streaming, std::string* error);
     bool StartVoice(CueVoice& voice);
     float VoiceGain(const CueVoice& voice) const;
     void UpdateGain(CueVoice& voice);
@@ -163,6 +161,7 @@ private:
     void ForgetVoice(CueVoice& voice);
     void DestroySoundBank(SoundBank& bank, bool notifyNow);
     void Queue(const AudioNotification& notification);
+    void DeliverQueued();
     void Deliver(const AudioNotification& notification);
 
     std::unique_ptr<AudioOutput> m_output;

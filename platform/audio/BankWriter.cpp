@@ -34,7 +34,7 @@ bool Finish(const char (&magic)[4], std::vector<std::uint8_t>& payload,
             bool (*read)(std::span<const std::uint8_t>, Data&, std::string&), std::vector<std::uint8_t>& out,
             std::string& error)
 {
-    if (payload.size() > kMaxBankFileSize)
+    if (payload.size() > kMaxBankFileSize - kBankHeaderSize)
         return (error = "bank too large", false);
     std::vector<std::uint8_t> file = WithHeader(magic, payload);
     Data check;

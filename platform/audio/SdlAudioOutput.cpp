@@ -1,4 +1,5 @@
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/BankBytes.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -37,43 +38,32 @@ void ApplyBoost(int, void* stream, int length, void* data)
     }
 }
 
-void PutU16(std::vector<Uint8>& out, unsigned value)
-{
-    out.push_back(static_cast<Uint8>(value & 0xFF));
-    out.push_back(static_cast<Uint8>((value >> 8) & 0xFF));
-}
-
-void PutU32(std::vector<Uint8>& out, Uint32 value)
-{
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
 // SDL_mixer converts and resamples what it loads, so PCM goes in as a RIFF
 // image in memory.
 std::vector<Uint8> RiffImage(const WaveData& wave)
 {
-    const auto size = static_cast<Uint32>(wave.bytes.size());
-    const unsigned blockAlign = wave.channels * (wave.bitsPerSample / 8u);
-    std::vector<Uint8> out;
-    out.reserve(44 + wave.bytes.size());
-    for (char c : {'R', 'I', 'F', 'F'})
-        out.push_back(static_cast<Uint8>(c));
-    PutU32(out, 36 + size);
-    for (char c : {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '})
-        out.push_back(static_cast<Uint8>(c));
-    PutU32(out, 16);
-    PutU16(out, 1);
-    PutU16(out, wave.channels);
-    PutU32(out, wave.sampleRate);
-    PutU32(out, wave.sampleRate * blockAlign);
-    PutU16(out, blockAlign);
-    PutU16(out, wave.bitsPerSample);
-    for (char c : {'d', 'a', 't', 'a'})
-        out.push_back(static_cast<Uint8>(c));
-    PutU32(out, size);
-    out.insert(out.end(), wave.bytes.begin(), wave.bytes.end());
-    return out;
+    const auto size = static_cast<std::uint32_t>(wave.bytes.size());
+    const auto blockAlign = static_cast<std::uint16_t>(wave.channels * (wave.bitsPerSample / 8u));
+    BankBytes::Writer out;
+    auto tag = [&out](const char (&name)[5]) {
+        for (int i = 0; i < 4; ++i)
+            out.U8(static_cast<std::uint8_t>(name[i]));
+    };
+    tag("RIFF");
+    out.U32(36 + size);
+    tag("WAVE");
+    tag("fmt ");
+    out.U32(16);
+    out.U16(1);
+    out.U16(wave.channels);
+    out.U32(wave.sampleRate);
+    out.U32(wave.sampleRate * blockAlign);
+    out.U16(blockAlign);
+    out.U16(wave.bitsPerSample);
+    tag("data");
+    out.U32(size);
+    out.Bytes(wave.bytes);
+    return std::move(out.Result());
 }
 
 class SdlAudioOutput final : public AudioOutput {
