@@ -83,10 +83,12 @@ GlyphNode* GlyphPage::AddGlyph(const std::uint32_t* pixels, int w, int h, std::u
         return nullptr;
 
     CreatePixelsOnFirstUse();
-    m_dirty = true;
     GlyphNode* node = m_root.Insert(w + 2 * m_padding, h + 2 * m_padding);
+    // A full page that turns a glyph away keeps its pixels, so it need not
+    // be uploaded again.
     if (node == nullptr)
         return nullptr;
+    m_dirty = true;
 
     node->key1 = key1;
     node->key2 = key2;
