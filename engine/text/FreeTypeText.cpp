@@ -100,10 +100,9 @@ void FreeTypeText::DrawLayer(const GlyphBatch& reference, GlyphBatch& layer, con
     MatrixManager::Apply(true);
 
     for (const GlyphPageBatch& batch : layer.GetPageBatches()) {
-        m_drawScratch.clear();
-        for (const GlyphVertex& v : batch.vertices)
-            m_drawScratch.push_back(ImmediateVertex{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.colour.argb, v.u, v.v});
-        DrawTriangleList(m_drawScratch.data(), static_cast<int>(m_drawScratch.size()), batch.page);
+        // The device reads the vertices as bytes; the layouts are checked equal.
+        const auto* vertices = reinterpret_cast<const ImmediateVertex*>(batch.vertices.data());
+        DrawTriangleList(vertices, static_cast<int>(batch.vertices.size()), batch.page);
     }
 }
 

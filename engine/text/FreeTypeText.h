@@ -1,12 +1,10 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "engine/render/ImmediateVertex.h"
 #include "engine/text/GlyphBatch.h"
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace Brimsel {
 
@@ -41,7 +39,6 @@ private:
 
     Vector3 m_offset;
     std::array<std::unique_ptr<GlyphBatch>, kLayerCount> m_layers;
-    std::vector<ImmediateVertex> m_drawScratch;
 };
 
 } // namespace Brimsel
