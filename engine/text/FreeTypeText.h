@@ -34,7 +34,7 @@ public:
     void Draw(const Vector3& position, float scale, float rotation, int flags);
 
 private:
-    void DrawLayer(const GlyphBatch& reference, GlyphBatch& layer, const Vector3& position, float scale,
+    void DrawLayer(const GlyphBatch& reference, const GlyphBatch& layer, const Vector3& position, float scale,
                    float rotation, int flags);
 
     Vector3 m_offset;
