@@ -70,7 +70,8 @@ void BitmapFont::IndexGlyphsByLowId()
 {
     m_glyphsByLowId.clear();
     for (std::size_t i = 0; i < m_data.glyphs.size(); ++i)
-        m_glyphsByLowId.emplace(static_cast<std::uint32_t>(m_data.glyphs[i].id) & 0xFFFFu, static_cast<std::int32_t>(i));
+        m_glyphsByLowId.emplace(static_cast<std::uint32_t>(m_data.glyphs[i].id) & 0xFFFFu,
+                                static_cast<std::int32_t>(i));
 }
 
 void BitmapFont::LoadPageTextures()
