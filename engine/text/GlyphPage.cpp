@@ -137,8 +137,8 @@ void UploadGlyphPage(GlyphPage& page)
         page.m_texture = CreateTextureFromSource(page.m_source);
         return;
     }
-    if (auto* texture = dynamic_cast<Texture2D*>(page.m_texture.Get()))
-        texture->Recreate();
+    // The page's texture listens to its source and uploads the pixels again.
+    page.m_source->NotifyChanged();
 }
 
 } // namespace Brimsel
