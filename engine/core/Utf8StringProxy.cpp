@@ -1,5 +1,6 @@
 #include "engine/core/Utf8StringProxy.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -33,26 +34,12 @@ std::uint32_t DecodeUtf8Char(const char*& cursor)
     if (lead < 0x80)
         return lead;
 
-    int length = 0;
-    std::uint32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else if ((lead & 0xFC) == 0xF8) {
-        length = 5;
-        value = lead & 0x03;
-    } else if ((lead & 0xFE) == 0xFC) {
-        length = 6;
-        value = lead & 0x01;
-    } else {
+    // The leading one bits of the lead byte give the sequence length: one is
+    // a stray continuation byte, seven or eight are 0xFE and 0xFF.
+    const int length = std::countl_one(lead);
+    if (length < 2 || length > 6)
         return kReplacementCharacter;
-    }
+    std::uint32_t value = lead & (0x7Fu >> length);
 
     for (int i = 1; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(*cursor);
