@@ -1,74 +1,62 @@
 #include "engine/core/Utf8StringProxy.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
 
-// Bytes in the sequence a lead byte starts; 1 also for a byte that cannot
-// lead (a stray continuation byte, 0xFE, 0xFF).
-int SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    if ((lead & 0xFC) == 0xF8)
-        return 5;
-    if ((lead & 0xFE) == 0xFC)
-        return 6;
-    return 1;
-}
-
-bool IsContinuation(unsigned char byte)
+bool IsContinuationByte(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
 }
 
-// Decodes the code point at text and sets next behind it. Never reads past
-// the terminator.
-std::uint32_t DecodeAt(const char* text, const char*& next)
+// The smallest value each sequence length may carry; anything below is an
+// overlong form of a shorter sequence.
+std::uint32_t SmallestValueOfLength(int length)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char lead = bytes[0];
-    if (lead == 0) {
-        next = text;
-        return 0;
+    switch (length) {
+    case 2: return 0x80;
+    case 3: return 0x800;
+    case 4: return 0x10000;
+    case 5: return 0x200000;
+    default: return 0x4000000;
     }
-    next = text + 1;
-    if (lead < 0x80)
-        return lead;
-    const int length = SequenceLength(lead);
-    if (length == 1)
-        return Utf8Iterator::kReplacement;
-
-    static constexpr std::uint32_t kLeadMask[7] = {0, 0, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-    static constexpr std::uint32_t kSmallest[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
-    std::uint32_t value = lead & kLeadMask[length];
-    for (int i = 1; i < length; ++i) {
-        const unsigned char byte = bytes[i];
-        if (byte == 0) {
-            next = text + i;
-            return 0;
-        }
-        if (!IsContinuation(byte)) {
-            next = text + i;
-            return Utf8Iterator::kReplacement;
-        }
-        value = (value << 6) | (byte & 0x3Fu);
-    }
-    next = text + length;
-    if (value < kSmallest[length])
-        return Utf8Iterator::kReplacement;
-    if (length == 3 && ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF))
-        return Utf8Iterator::kReplacement;
-    return value;
 }
 
 }  // namespace
+
+std::uint32_t DecodeUtf8Char(const char*& cursor)
+{
+    const auto lead = static_cast<unsigned char>(*cursor);
+    if (lead == 0)
+        return 0;
+    ++cursor;
+    if (lead < 0x80)
+        return lead;
+
+    // The leading one bits of the lead byte give the sequence length: one is
+    // a stray continuation byte, seven or eight are 0xFE and 0xFF.
+    const int length = std::countl_one(lead);
+    if (length < 2 || length > 6)
+        return kReplacementCharacter;
+    std::uint32_t value = lead & (0x7Fu >> length);
+
+    for (int i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(*cursor);
+        if (byte == 0)
+            return 0;
+        if (!IsContinuationByte(byte))
+            return kReplacementCharacter;
+        value = (value << 6) | (byte & 0x3F);
+        ++cursor;
+    }
+
+    if (value < SmallestValueOfLength(length))
+        return kReplacementCharacter;
+    if (length == 3 && ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF))
+        return kReplacementCharacter;
+    return value;
+}
 
 namespace Brimsel {
 
@@ -88,19 +76,11 @@ void Utf8StringProxy::Parse(const char* text)
         return;
     m_byteLength = static_cast<std::uint32_t>(std::strlen(text));
 
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    // The decoder answers 0 only at the terminator, also when it cuts a
+    // sequence short, so that sequence is left uncounted.
     std::uint32_t count = 0;
-    while (*bytes != 0) {
-        int expected = SequenceLength(*bytes) - 1;
-        ++bytes;
-        while (expected > 0 && IsContinuation(*bytes)) {
-            ++bytes;
-            --expected;
-        }
-        if (expected > 0 && *bytes == 0)
-            break;
+    for (const char* cursor = text; DecodeUtf8Char(cursor) != 0;)
         ++count;
-    }
     m_codePointCount = count;
 }
 
@@ -133,7 +113,8 @@ std::uint32_t Utf8Iterator::Advance(std::uint32_t n)
         if (*m_current == '\0')
             break;
         m_current = m_next;
-        m_codePoint = DecodeAt(m_current, m_next);
+        m_next = m_current;
+        m_codePoint = DecodeUtf8Char(m_next);
     }
     return m_codePoint;
 }

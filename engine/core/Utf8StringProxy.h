@@ -2,6 +2,13 @@
 
 #include <cstdint>
 
+inline constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+
+// Reads the code point at the cursor and moves the cursor past it. At the
+// terminating zero it returns 0 and stays put; malformed bytes give U+FFFD,
+// and a byte that breaks a sequence off is left to be read again.
+std::uint32_t DecodeUtf8Char(const char*& cursor);
+
 namespace Brimsel {
 
 // A view of NUL-terminated UTF-8 text that it does not own, with the number
@@ -39,7 +46,7 @@ private:
 // U+FFFD; the end reads as code point 0 and the cursor stays there.
 class Utf8Iterator {
 public:
-    static constexpr std::uint32_t kReplacement = 0xFFFD;
+    static constexpr std::uint32_t kReplacement = kReplacementCharacter;
 
     Utf8Iterator() = default;
     // Positioned on the first code point of text (0 for an empty text).

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-// Little-endian fields of the texture files. Readers check the length first.
+// Little-endian fields of the binary files (textures, models, string tables).
+// Readers check the length first.
 namespace Brimsel::LittleEndian {
 
 inline std::uint16_t ReadU16(const std::uint8_t* bytes)

@@ -1,6 +1,7 @@
 #include "engine/resources/ModelFileWriter.h"
 
 #include "engine/render/VertexFormat.h"
+#include "engine/resources/LittleEndian.h"
 
 #include <cstring>
 
@@ -8,14 +9,16 @@ namespace Brimsel {
 
 void PayloadWriter::U16(std::uint16_t value)
 {
-    U8(static_cast<std::uint8_t>(value));
-    U8(static_cast<std::uint8_t>(value >> 8));
+    std::uint8_t bytes[2];
+    LittleEndian::WriteU16(bytes, value);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + 2);
 }
 
 void PayloadWriter::U32(std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        U8(static_cast<std::uint8_t>(value >> (8 * i)));
+    std::uint8_t bytes[4];
+    LittleEndian::WriteU32(bytes, value);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
 }
 
 void PayloadWriter::F32(float value)

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
 #include "engine/render/VertexStream.h"
+#include "engine/resources/LittleEndian.h"
 #include "engine/resources/ResourceLoader.h"
 
 #include <memory>
@@ -116,9 +117,7 @@ bool IndicesFitVertices(IIndexStream& indices, std::uint32_t vertexCount)
     const std::uint32_t size = source.GetIndexSize();
     for (std::uint32_t i = 0; i < source.GetIndexCount(); ++i) {
         const std::uint8_t* b = bytes + std::uint64_t{i} * size;
-        const std::uint32_t index = size == 2 ? std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8
-                                              : std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                                                    std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+        const std::uint32_t index = size == 2 ? LittleEndian::ReadU16(b) : LittleEndian::ReadU32(b);
         if (index >= vertexCount)
             return false;
     }

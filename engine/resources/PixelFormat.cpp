@@ -2,11 +2,7 @@
 
 namespace {
 
-constexpr ChannelPair A(std::uint8_t bits) { return {bits, kChannelAlpha}; }
-constexpr ChannelPair R(std::uint8_t bits) { return {bits, kChannelRed}; }
-constexpr ChannelPair G(std::uint8_t bits) { return {bits, kChannelGreen}; }
-constexpr ChannelPair B(std::uint8_t bits) { return {bits, kChannelBlue}; }
-constexpr ChannelPair X(std::uint8_t bits) { return {bits, kChannelUnused}; }
+using namespace PixelChannels;
 
 constexpr PixelFormat Plain(ChannelPair a, ChannelPair b, ChannelPair c = {}, ChannelPair d = {})
 {

@@ -38,6 +38,15 @@ struct PixelFormat {
     bool operator==(const PixelFormat&) const = default;
 };
 
+// Short channel builders for writing format tables: R(5) is five red bits.
+namespace PixelChannels {
+constexpr ChannelPair A(std::uint8_t bits) { return {bits, kChannelAlpha}; }
+constexpr ChannelPair R(std::uint8_t bits) { return {bits, kChannelRed}; }
+constexpr ChannelPair G(std::uint8_t bits) { return {bits, kChannelGreen}; }
+constexpr ChannelPair B(std::uint8_t bits) { return {bits, kChannelBlue}; }
+constexpr ChannelPair X(std::uint8_t bits) { return {bits, kChannelUnused}; }
+}  // namespace PixelChannels
+
 constexpr PixelFormat MakePixelFormat(std::uint8_t family, std::uint8_t variant, ChannelPair first = {},
                                       ChannelPair second = {}, ChannelPair third = {}, ChannelPair fourth = {})
 {

@@ -3,6 +3,7 @@
 #include "engine/core/Paths.h"
 #include "engine/files/FileHandle.h"
 #include "engine/render/Model.h"
+#include "engine/resources/LittleEndian.h"
 
 #include <cstring>
 #include <map>
@@ -28,8 +29,7 @@ bool ReadWord(DataReader& reader, std::uint32_t& value)
     const std::vector<std::uint8_t> bytes = reader.Read(4);
     if (bytes.size() != 4)
         return false;
-    value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-            std::uint32_t{bytes[3]} << 24;
+    value = LittleEndian::ReadU32(bytes.data());
     return true;
 }
 
@@ -138,14 +138,14 @@ std::uint16_t ResourceLoader::ReadU16()
 {
     std::uint8_t b[2] = {};
     ReadBytes(b, 2);
-    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+    return LittleEndian::ReadU16(b);
 }
 
 std::uint32_t ResourceLoader::ReadU32()
 {
     std::uint8_t b[4] = {};
     ReadBytes(b, 4);
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+    return LittleEndian::ReadU32(b);
 }
 
 float ResourceLoader::ReadF32()

@@ -8,10 +8,7 @@ namespace Brimsel::TextureFileFormat {
 
 namespace {
 
-constexpr ChannelPair A(std::uint8_t bits) { return {bits, kChannelAlpha}; }
-constexpr ChannelPair R(std::uint8_t bits) { return {bits, kChannelRed}; }
-constexpr ChannelPair G(std::uint8_t bits) { return {bits, kChannelGreen}; }
-constexpr ChannelPair B(std::uint8_t bits) { return {bits, kChannelBlue}; }
+using namespace PixelChannels;
 
 constexpr PixelFormat Format(std::uint8_t family, std::uint8_t variant, ChannelPair a, ChannelPair b,
                              ChannelPair c, ChannelPair d = {})

@@ -21,8 +21,6 @@ public:
     // rows of a multi-level file copied with the wrong stride.
     const std::uint8_t* GetLevel(std::uint32_t face, std::uint32_t level, std::size_t& length) const override;
 
-    std::uint32_t StoredLevelCount() const { return static_cast<std::uint32_t>(levelOffsets_.size()); }
-
 private:
     std::vector<std::uint8_t> payload_;
     std::vector<std::size_t> levelOffsets_;

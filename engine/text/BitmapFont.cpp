@@ -58,10 +58,20 @@ bool BitmapFont::Load(const char* path)
 bool BitmapFont::LoadFromText(std::string_view text)
 {
     m_pageTextures.clear();
-    if (!ReadBitmapFontText(text, m_data))
+    const bool read = ReadBitmapFontText(text, m_data);
+    IndexGlyphsByLowId();
+    if (!read)
         return false;
     LoadPageTextures();
     return true;
+}
+
+void BitmapFont::IndexGlyphsByLowId()
+{
+    m_glyphsByLowId.clear();
+    for (std::size_t i = 0; i < m_data.glyphs.size(); ++i)
+        m_glyphsByLowId.emplace(static_cast<std::uint32_t>(m_data.glyphs[i].id) & 0xFFFFu,
+                                static_cast<std::int32_t>(i));
 }
 
 void BitmapFont::LoadPageTextures()
@@ -76,6 +86,7 @@ void BitmapFont::LoadPageTextures()
 void BitmapFont::Unload()
 {
     m_data = BitmapFontData{};
+    m_glyphsByLowId.clear();
     m_pageTextures.clear();
 }
 
@@ -86,11 +97,10 @@ const BitmapGlyph* BitmapFont::FindGlyph(std::uint32_t codePoint) const
         if (index != BitmapFontData::kNoGlyph)
             return &m_data.glyphs[static_cast<std::size_t>(index)];
     }
-    for (const BitmapGlyph& glyph : m_data.glyphs) {
-        if ((static_cast<std::uint32_t>(glyph.id) & 0xFFFFu) == codePoint)
-            return &glyph;
-    }
-    return nullptr;
+    const auto found = m_glyphsByLowId.find(codePoint);
+    if (found == m_glyphsByLowId.end())
+        return nullptr;
+    return &m_data.glyphs[static_cast<std::size_t>(found->second)];
 }
 
 float BitmapFont::MeasureWidth(Utf8Iterator text) const

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Brimsel {
@@ -78,8 +79,11 @@ public:
 
 private:
     void LoadPageTextures();
+    void IndexGlyphsByLowId();
 
     BitmapFontData m_data;
+    // Low 16 bits of a glyph id -> index of the first glyph carrying them.
+    std::unordered_map<std::uint32_t, std::int32_t> m_glyphsByLowId;
     std::vector<SmartPtr<Texture>> m_pageTextures;
     // Kept between draws so that drawing does not allocate once warm.
     std::unique_ptr<BitmapTextDrawScratch> m_scratch;

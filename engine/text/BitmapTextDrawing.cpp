@@ -1,22 +1,11 @@
-#include "engine/render/ImmediateDrawing.h"
-#include "engine/render/MatrixManager.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/BitmapTextDrawScratch.h"
+#include "engine/text/TextDrawScope.h"
 
 namespace Brimsel {
 namespace {
 
 constexpr std::size_t kCornersPerGlyph = 6;
-
-void DrawPage(const SmartPtr<Texture>& texture, const std::vector<ImmediateVertex>& vertices)
-{
-    if (texture)
-        texture->Bind();
-    // Strips of six vertices per glyph: batches of 600 never split a glyph.
-    DrawTriangleStrip(static_cast<int>(vertices.size()), vertices.data());
-    if (texture)
-        texture->Unbind();
-}
 
 }  // namespace
 
@@ -67,31 +56,21 @@ void BitmapFont::DrawTextEx(Utf8Iterator text, Vector3 position, Colour colour, 
         page.glyphColours.push_back(quad.argb);
     }
 
-    MatrixStack& world = MatrixManager::World();
-    const Matrix44 callerWorld = world.current;
-    const bool pushed = world.Push();
-    world.LoadIdentity();
+    TextDrawScope scope;
+    MatrixStack& world = scope.World();
     world.current.Scale(scale, scale, 1.0f);
     world.RotateZ(rotation);
     world.current.Translate(0.0f, scratch.layout.verticalOffset, 0.0f);
-    world.current.m[3][0] += position.x;
-    world.current.m[3][1] += position.y;
-    world.current.m[3][2] += position.z;
-    MatrixManager::Apply(true);
+    scope.Place(position);
 
     for (std::size_t index = 0; index < scratch.pages.size(); ++index) {
         BitmapTextDrawScratch::Page& page = scratch.pages[index];
         if (page.glyphColours.empty())
             continue;
         BuildGlyphStripVertices(page);
-        DrawPage(m_pageTextures[index], page.vertices);
+        // Strips of six vertices per glyph: batches of 600 never split a glyph.
+        DrawTextStrip(m_pageTextures[index], page.vertices);
     }
-
-    // A full stack refuses the push; the caller's matrix is then put back by hand.
-    if (pushed)
-        world.Pop();
-    else
-        world.current = callerWorld;
 }
 
 }  // namespace Brimsel

@@ -162,17 +162,9 @@ private:
         // An image-less glyph (a space) would only add a degenerate quad.
         if (!m_font.HasPage(glyph) || !(glyph.width > 0.0f) || !(glyph.height > 0.0f))
             return;
-        const BitmapFontData& data = m_font.GetData();
-        BitmapGlyphQuad quad;
+        BitmapGlyphQuad quad = GlyphQuadAt(m_font.GetData(), glyph, glyph.xoffset + m_penX + m_offset,
+                                           m_penY - glyph.yoffset * m_lineSpacing, m_lineSpacing);
         quad.page = glyph.page & 0xFF;
-        quad.left = glyph.xoffset + m_penX + m_offset;
-        quad.top = m_penY - glyph.yoffset * m_lineSpacing;
-        quad.right = quad.left + glyph.width;
-        quad.bottom = quad.top - glyph.height * m_lineSpacing;
-        quad.uLeft = glyph.u;
-        quad.uRight = glyph.u + glyph.width * data.lineHeight / static_cast<float>(data.scaleW);
-        quad.vTop = glyph.v;
-        quad.vBottom = glyph.v + glyph.height * data.lineHeight / static_cast<float>(data.scaleH);
         quad.argb = colour.argb;
         if (clip && !ClipQuad(quad, *clip))
             return;
@@ -214,6 +206,21 @@ void LayOutBitmapText(const BitmapFont& font, Utf8Iterator text, Vector3 positio
         const float box = boxHeight / (scale * lineSpacing);
         layout.verticalOffset = (-box - blockHeight) * ((flags & kTextVerticalCentre) ? 0.5f : 1.0f);
     }
+}
+
+BitmapGlyphQuad GlyphQuadAt(const BitmapFontData& data, const BitmapGlyph& glyph, float left, float top,
+                            float lineSpacing)
+{
+    BitmapGlyphQuad quad;
+    quad.left = left;
+    quad.top = top;
+    quad.right = left + glyph.width;
+    quad.bottom = top - glyph.height * lineSpacing;
+    quad.uLeft = glyph.u;
+    quad.uRight = glyph.u + glyph.width * data.lineHeight / static_cast<float>(data.scaleW);
+    quad.vTop = glyph.v;
+    quad.vBottom = glyph.v + glyph.height * data.lineHeight / static_cast<float>(data.scaleH);
+    return quad;
 }
 
 void AppendGlyphStrip(std::vector<GlyphStripCorner>& page, const BitmapGlyphQuad& quad)

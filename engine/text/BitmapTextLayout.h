@@ -35,6 +35,12 @@ struct BitmapGlyphQuad {
     std::uint32_t argb = 0;
 };
 
+// glyph's quad with the top-left corner of its box at (left, top), its
+// height stretched by lineSpacing, and its texture range; page and colour
+// are left to the caller.
+BitmapGlyphQuad GlyphQuadAt(const BitmapFontData& data, const BitmapGlyph& glyph, float left, float top,
+                            float lineSpacing);
+
 struct BitmapTextLayout {
     // In text order; draw them page by page to keep one draw per page.
     std::vector<BitmapGlyphQuad> quads;

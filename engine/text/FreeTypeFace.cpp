@@ -1,6 +1,6 @@
 #include "engine/text/FreeTypeFace.h"
 
-#include "engine/files/FileHandle.h"
+#include "engine/text/FileBytes.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/GlyphBitmap.h"
 
@@ -25,11 +25,10 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenMemory(std::vector<std::uint8_t>
 
 std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenFile(const char* path, std::uint8_t faceId)
 {
-    FileHandle file(path);
-    if (!file.ReadAll() || file.GetData() == nullptr)
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes)
         return nullptr;
-    std::vector<std::uint8_t> bytes(file.GetData(), file.GetData() + file.GetLength());
-    return OpenMemory(std::move(bytes), faceId);
+    return OpenMemory(std::move(*bytes), faceId);
 }
 
 FreeTypeFace::FreeTypeFace(FontManager& manager, FT_Face face, std::vector<std::uint8_t> bytes, std::uint8_t faceId)

@@ -67,7 +67,7 @@ void FreeTypeText::Draw(const Vector3& position, float scale, float rotation, in
         return;
     const GlyphBatch& reference = *GetLayer(kMainLayer);
     for (std::size_t index = 0; index < m_layers.size(); ++index) {
-        GlyphBatch* layer = m_layers[index].get();
+        const GlyphBatch* layer = m_layers[index].get();
         if (!layer)
             continue;
         const Vector3 at = index == kOffsetLayer
@@ -77,11 +77,9 @@ void FreeTypeText::Draw(const Vector3& position, float scale, float rotation, in
     }
 }
 
-void FreeTypeText::DrawLayer(const GlyphBatch& reference, GlyphBatch& layer, const Vector3& position, float scale,
-                             float rotation, int flags)
+void FreeTypeText::DrawLayer(const GlyphBatch& reference, const GlyphBatch& layer, const Vector3& position,
+                             float scale, float rotation, int flags)
 {
-    if (!layer.IsBuilt())
-        layer.Build();
     if (layer.GetGlyphs().empty())
         return;
     FontManager::Get().FlushGlyphCache();
@@ -100,10 +98,9 @@ void FreeTypeText::DrawLayer(const GlyphBatch& reference, GlyphBatch& layer, con
     MatrixManager::Apply(true);
 
     for (const GlyphPageBatch& batch : layer.GetPageBatches()) {
-        m_drawScratch.clear();
-        for (const GlyphVertex& v : batch.vertices)
-            m_drawScratch.push_back(ImmediateVertex{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.colour.argb, v.u, v.v});
-        DrawTriangleList(m_drawScratch.data(), static_cast<int>(m_drawScratch.size()), batch.page);
+        // The device reads the vertices as bytes; the layouts are checked equal.
+        const auto* vertices = reinterpret_cast<const ImmediateVertex*>(batch.vertices.data());
+        DrawTriangleList(vertices, static_cast<int>(batch.vertices.size()), batch.page);
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "engine/render/ImmediateVertex.h"
 #include "engine/text/GlyphBatch.h"
 
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace Brimsel {
 
@@ -36,12 +34,11 @@ public:
     void Draw(const Vector3& position, float scale, float rotation, int flags);
 
 private:
-    void DrawLayer(const GlyphBatch& reference, GlyphBatch& layer, const Vector3& position, float scale,
+    void DrawLayer(const GlyphBatch& reference, const GlyphBatch& layer, const Vector3& position, float scale,
                    float rotation, int flags);
 
     Vector3 m_offset;
     std::array<std::unique_ptr<GlyphBatch>, kLayerCount> m_layers;
-    std::vector<ImmediateVertex> m_drawScratch;
 };
 
 } // namespace Brimsel

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/core/Colour.h"
+#include "engine/render/ImmediateVertex.h"
 #include "engine/text/GlyphInstance.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,13 @@ struct GlyphVertex {
     Colour colour{0xFFFFFFFFu};
     float u = 0.0f, v = 0.0f;
 };
+// Batches go to the immediate drawing calls as they are, without a copy.
+static_assert(std::is_standard_layout_v<GlyphVertex> && sizeof(GlyphVertex) == sizeof(ImmediateVertex));
+static_assert(offsetof(GlyphVertex, x) == offsetof(ImmediateVertex, x) &&
+              offsetof(GlyphVertex, nx) == offsetof(ImmediateVertex, nx) &&
+              offsetof(GlyphVertex, colour) == offsetof(ImmediateVertex, diffuse) &&
+              offsetof(GlyphVertex, u) == offsetof(ImmediateVertex, u) &&
+              offsetof(GlyphVertex, v) == offsetof(ImmediateVertex, v));
 
 struct ColourStop {
     Colour colour;

@@ -83,10 +83,12 @@ GlyphNode* GlyphPage::AddGlyph(const std::uint32_t* pixels, int w, int h, std::u
         return nullptr;
 
     CreatePixelsOnFirstUse();
-    m_dirty = true;
     GlyphNode* node = m_root.Insert(w + 2 * m_padding, h + 2 * m_padding);
+    // A full page that turns a glyph away keeps its pixels, so it need not
+    // be uploaded again.
     if (node == nullptr)
         return nullptr;
+    m_dirty = true;
 
     node->key1 = key1;
     node->key2 = key2;
@@ -135,8 +137,8 @@ void UploadGlyphPage(GlyphPage& page)
         page.m_texture = CreateTextureFromSource(page.m_source);
         return;
     }
-    if (auto* texture = dynamic_cast<Texture2D*>(page.m_texture.Get()))
-        texture->Recreate();
+    // The page's texture listens to its source and uploads the pixels again.
+    page.m_source->NotifyChanged();
 }
 
 } // namespace Brimsel

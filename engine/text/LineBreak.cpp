@@ -34,11 +34,6 @@ const char* StartOfCharacterBefore(const char* end, const char* floor)
     return start;
 }
 
-std::uint32_t DecodeAt(const char* start)
-{
-    return DecodeUtf8Char(start);
-}
-
 } // namespace
 
 bool CanBreakBefore(const char* position, std::uint32_t ch, const char* scanStart)
@@ -47,11 +42,16 @@ bool CanBreakBefore(const char* position, std::uint32_t ch, const char* scanStar
         return false;
 
     const char* prevStart = StartOfCharacterBefore(position, scanStart);
-    const std::uint32_t prev = DecodeAt(prevStart);
-    const std::uint32_t prev2 = prevStart > scanStart ? DecodeAt(StartOfCharacterBefore(prevStart, scanStart)) : 0;
-    const char* afterCh = position;
-    DecodeUtf8Char(afterCh);
-    const std::uint32_t next = DecodeAt(afterCh);
+    const char* cursor = prevStart;
+    const std::uint32_t prev = DecodeUtf8Char(cursor);
+    std::uint32_t prev2 = 0;
+    if (prevStart > scanStart) {
+        cursor = StartOfCharacterBefore(prevStart, scanStart);
+        prev2 = DecodeUtf8Char(cursor);
+    }
+    cursor = position;
+    DecodeUtf8Char(cursor);
+    const std::uint32_t next = DecodeUtf8Char(cursor);
 
     // The space before a closing mark stays on the line.
     if (IsBreakSpace(ch) && HasFlag(next, kNoBreakBefore))

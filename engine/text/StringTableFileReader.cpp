@@ -1,14 +1,8 @@
 #include "engine/text/StringTableFileReader.h"
 
-#include "engine/files/FileHandle.h"
+#include "engine/text/FileBytes.h"
 
 std::optional<std::vector<std::uint8_t>> ReadStringTableFile(const char* path)
 {
-    FileHandle file(path);
-    if (!file.ReadAll())
-        return std::nullopt;
-    const std::uint8_t* data = file.GetData();
-    if (data == nullptr)
-        return std::vector<std::uint8_t>{};
-    return std::vector<std::uint8_t>(data, data + file.GetLength());
+    return ReadFileBytes(path);
 }

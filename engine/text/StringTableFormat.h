@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/resources/LittleEndian.h"
+
 // Layout of string-table files, shared by the header file (keys) and the
 // language files (texts). Little-endian throughout:
 //   u32 version, 64-byte table id, u32 data size (bytes after these 72),
@@ -27,18 +29,7 @@ inline constexpr std::size_t kLanguageRecordSize = 12;
 inline constexpr std::size_t kTextOffsetField = 0;
 inline constexpr std::size_t kTextLengthField = 8;
 
-inline std::uint32_t ReadU32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-inline void WriteU32(std::uint8_t* bytes, std::uint32_t value)
-{
-    bytes[0] = static_cast<std::uint8_t>(value);
-    bytes[1] = static_cast<std::uint8_t>(value >> 8);
-    bytes[2] = static_cast<std::uint8_t>(value >> 16);
-    bytes[3] = static_cast<std::uint8_t>(value >> 24);
-}
+using Brimsel::LittleEndian::ReadU32;
+using Brimsel::LittleEndian::WriteU32;
 
 } // namespace StringTableFormat

@@ -2,9 +2,9 @@
 
 #include "engine/core/Angle16.h"
 #include "engine/core/Matrix.h"
-#include "engine/render/ImmediateDrawing.h"
-#include "engine/render/MatrixManager.h"
 #include "engine/text/BitmapFont.h"
+#include "engine/text/BitmapTextLayout.h"
+#include "engine/text/TextDrawScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,17 +26,11 @@ void Place(ImmediateVertex& vertex, float x, float y)
 void AppendGlyph(std::vector<ImmediateVertex>& vertices, const BitmapGlyph& glyph, const BitmapFontData& data,
                  float penX, std::uint32_t argb)
 {
-    const float left = penX + glyph.xoffset;
-    const float right = left + glyph.width;
-    const float top = -glyph.yoffset;
-    const float bottom = top - glyph.height;
-    const float uLeft = glyph.u;
-    const float uRight = glyph.u + glyph.width * data.lineHeight / static_cast<float>(data.scaleW);
-    const float vTop = glyph.v;
-    const float vBottom = glyph.v + glyph.height * data.lineHeight / static_cast<float>(data.scaleH);
-    const float corners[4][4] = {
-        {left, top, uLeft, vTop}, {left, bottom, uLeft, vBottom}, {right, top, uRight, vTop},
-        {right, bottom, uRight, vBottom}};
+    const BitmapGlyphQuad q = GlyphQuadAt(data, glyph, penX + glyph.xoffset, -glyph.yoffset, 1.0f);
+    const float corners[4][4] = {{q.left, q.top, q.uLeft, q.vTop},
+                                 {q.left, q.bottom, q.uLeft, q.vBottom},
+                                 {q.right, q.top, q.uRight, q.vTop},
+                                 {q.right, q.bottom, q.uRight, q.vBottom}};
 
     ImmediateVertex vertex;
     vertex.nz = 1.0f;
@@ -193,30 +187,15 @@ void TextMesh::Draw(int flags, Vector3 position, float scale, float rotation) co
     else if ((flags & 0xC) == 0xC)
         shiftY = m_height / 2.0f;
 
-    MatrixStack& world = MatrixManager::World();
-    const Matrix44 callerWorld = world.current;
-    const bool pushed = world.Push();
-    world.LoadIdentity();
+    TextDrawScope scope;
+    MatrixStack& world = scope.World();
     world.current.Translate(shiftX, shiftY, 0.0f);
     world.current.Scale(scale, scale, 1.0f);
     world.RotateZ(rotation);
-    world.current.m[3][0] += position.x;
-    world.current.m[3][1] += position.y;
-    world.current.m[3][2] += position.z;
-    MatrixManager::Apply(true);
+    scope.Place(position);
 
-    for (const Page& page : m_pages) {
-        if (page.texture)
-            page.texture->Bind();
-        DrawTriangleStrip(static_cast<int>(page.vertices.size()), page.vertices.data());
-        if (page.texture)
-            page.texture->Unbind();
-    }
-
-    if (pushed)
-        world.Pop();
-    else
-        world.current = callerWorld;
+    for (const Page& page : m_pages)
+        DrawTextStrip(page.texture, page.vertices);
 }
 
 }  // namespace Brimsel

@@ -80,6 +80,21 @@ TEST(GlyphCache, PackerFillsAPageWithoutOverlapThenOpensANewOne)
     EXPECT_EQ(cache.AddGlyph(pixels.data(), 1, 1, 66, 0)->page, &cache.GetPage(1));
 }
 
+TEST(GlyphCache, AFullPageThatRefusesAGlyphIsNotUploadedAgain)
+{
+    GlyphCache cache(64, 64);
+    const std::vector<std::uint32_t> pixels = Filled(62, 62, 0xFFFFFFFFu);
+    ASSERT_NE(cache.AddGlyph(pixels.data(), 62, 62, 1, 0), nullptr);
+    cache.GetPage(0).UploadIfDirty();
+    ASSERT_FALSE(cache.GetPage(0).IsDirty());
+
+    GlyphNode* next = cache.AddGlyph(pixels.data(), 1, 1, 2, 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->page, &cache.GetPage(1));
+    EXPECT_FALSE(cache.GetPage(0).IsDirty());
+    EXPECT_TRUE(cache.GetPage(1).IsDirty());
+}
+
 TEST(GlyphCache, RefusesGlyphsThatCannotFitAnEmptyPageAndLeavesNoPage)
 {
     GlyphCache cache(256, 256);
