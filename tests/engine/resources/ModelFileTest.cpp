@@ -191,7 +191,7 @@ TEST(ModelFile, DamagedFilesGiveNoModel)
 TEST(ModelFile, LoadModelReadsThroughTheFileSystems)
 {
     const TempFolder temp;
-    ASSERT_FALSE(temp.Path().empty());
+    ASSERT_TRUE(temp.Made());
     const std::string& folder = temp.Path();
     std::filesystem::create_directories(folder + "/models/Fruit");
     const std::vector<std::uint8_t> bytes = WriteModelFile(SampleModelContents());

@@ -93,7 +93,7 @@ protected:
         // The null backend, whatever the runner passed on.
         ::setenv("ZESTREL_AUDIO", "null", 1);
         Brimsel::SoundManagerPC::GetInstance().Shutdown();
-        ASSERT_FALSE(m_folder.Path().empty());
+        ASSERT_TRUE(m_folder.Made());
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_folder.Path());
         FileSystemList::UnmountAll();
