@@ -43,7 +43,6 @@ struct Stage {
             failure = "no data pack";
             return;
         }
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "bench");
         if (!gl.device) {
             failure = gl.failure;
