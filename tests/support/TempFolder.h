@@ -21,13 +21,15 @@ public:
     TempFolder() : TempFolder(CurrentTestLabel()) {}
     explicit TempFolder(const std::string& label)
     {
+        std::error_code noTemporary;
         std::string pattern =
-            (std::filesystem::temp_directory_path() / ("zestrel-test-" + label + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data())) {
+            (std::filesystem::temp_directory_path(noTemporary) / ("zestrel-test-" + label + "-XXXXXX")).string();
+        if (!noTemporary && ::mkdtemp(pattern.data())) {
             m_path = pattern;
             m_made = true;
         } else {
-            ADD_FAILURE() << "cannot make a temporary folder from " << pattern << ": " << std::strerror(errno);
+            ADD_FAILURE() << "cannot make a temporary folder from " << pattern << ": "
+                          << (noTemporary ? noTemporary.message() : std::string(std::strerror(errno)));
             m_path = "/dev/null/zestrel-test-no-folder";
         }
     }

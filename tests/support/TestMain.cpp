@@ -16,7 +16,13 @@ class PrivateDataHome {
 public:
     PrivateDataHome()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-data-XXXXXX").string();
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (error) {
+            m_failure = "no temporary folder: " + error.message();
+            return;
+        }
+        std::string pattern = (temporary / "zestrel-data-XXXXXX").string();
         if (::mkdtemp(pattern.data())) {
             m_path = pattern;
             setenv("XDG_DATA_HOME", m_path.c_str(), 1);
