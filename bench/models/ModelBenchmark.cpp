@@ -1,18 +1,15 @@
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/Model.h"
 #include "engine/resources/ModelFileWriter.h"
 #include "engine/resources/ModelLoader.h"
 #include "engine/resources/ResourceLoader.h"
 #include "platform/gfx/NullGraphicsDevice.h"
+#include "tests/support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 using namespace Brimsel;
 
@@ -88,40 +85,28 @@ std::vector<std::uint8_t> FruitBytes() { return WriteModelFile(Fruit()); }
 std::vector<std::uint8_t> BombBytes() { return WriteModelFile(Bomb()); }
 
 // The models as files in a folder of their own, mounted for LoadModel.
-class MountedModels {
-public:
+struct MountedModels {
     MountedModels()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-bench-models-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        std::filesystem::create_directories(folder + "/models/Fruit");
         Write("models/Fruit/apple.mmd", FruitBytes());
         Write("models/Fruit/Bomb.mmd", BombBytes());
-        FileSystemList::UnmountAll();
-        auto* fs = new FileSystem_Direct();
-        fs->SetRoot(folder.c_str(), true);
-        FileSystemList::Mount(fs, 0, 0);
     }
-    ~MountedModels()
+    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
-        FileSystemList::UnmountAll();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        WriteBytes(folder / name, std::string(bytes.begin(), bytes.end()));
     }
 
-    std::string folder;
-
-private:
-    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
-    {
-        std::ofstream(folder + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    TempFolder folder{"bench-models"};
+    MountedFolder mounted{folder.Path()};
 };
 
 void BM_LoadModelFromFile(benchmark::State& state, const char* path)
 {
     MountedModels mounted;
+    if (!mounted.folder.Made()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     Platform::NullGraphicsDevice device{Platform::PresentParameters{}};
     DisplayManagerPC::Instance().SetDevice(&device);
     for (auto _ : state) {

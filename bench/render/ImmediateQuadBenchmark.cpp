@@ -37,7 +37,6 @@ struct Stage {
 
     Stage()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         OffscreenDevice gl = OpenOffscreenDevice(kSide, kSide, "bench");
         if (!gl.device) {
             failure = gl.failure;

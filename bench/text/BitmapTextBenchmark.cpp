@@ -1,6 +1,3 @@
-#include "engine/files/ArchivePassword.h"
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Zip.h"
 #include "engine/render/BrimselCamera.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
@@ -9,6 +6,7 @@
 #include "engine/text/BitmapTextLayout.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/MountedPack.h"
 #include "tests/support/OffscreenDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +31,7 @@ const char* const kBlockText =
     "<font color=80ffff00>bombs</font>: a chain of five gives <font color=40ff40>double points</font>.";
 
 struct Stage {
+    MountedPack pack;
     std::unique_ptr<Platform::Window> window;
     std::unique_ptr<Platform::GraphicsDevice> device;
     Brimsel::BitmapFont font;
@@ -40,14 +39,10 @@ struct Stage {
 
     Stage()
     {
-        auto* archive = new Brimsel::FileSystem_Zip;
-        if (!archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword())) {
-            delete archive;
+        if (!pack.opened) {
             failure = "no data pack";
             return;
         }
-        FileSystemList::Mount(archive, 0, 0);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "bench");
         if (!gl.device) {
             failure = gl.failure;
@@ -77,7 +72,6 @@ struct Stage {
         font.Unload();
         ReleaseImmediateDrawingResources();
         Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        FileSystemList::UnmountAll();
     }
 
     static Vector3 BlockPosition(int block)

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-// A hidden window of SDL's offscreen driver with an OpenGL device on it, for
-// pixel tests. When either cannot be made, failure says why and the test skips.
+// A hidden window of SDL's offscreen driver (unless the caller chose another)
+// with an OpenGL device on it, for pixel tests and benchmarks. When either
+// cannot be made, failure says why and the test skips.
 struct OffscreenDevice {
     std::unique_ptr<Platform::Window> window;
     std::unique_ptr<Platform::GraphicsDevice> device;
@@ -18,6 +19,7 @@ struct OffscreenDevice {
 inline OffscreenDevice OpenOffscreenDevice(int width, int height, const char* title)
 {
     OffscreenDevice made;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ZESTREL_VIDEO", "gl", 1);
     Platform::WindowDesc desc;
     desc.title = title;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,10 +16,18 @@ class PrivateDataHome {
 public:
     PrivateDataHome()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrel-data-XXXXXX").string();
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (error) {
+            m_failure = "no temporary folder: " + error.message();
+            return;
+        }
+        std::string pattern = (temporary / "zestrel-data-XXXXXX").string();
         if (::mkdtemp(pattern.data())) {
             m_path = pattern;
             setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+        } else {
+            m_failure = "cannot make a private data folder from " + pattern + ": " + std::strerror(errno);
         }
     }
     ~PrivateDataHome()
@@ -28,8 +39,12 @@ public:
     PrivateDataHome(const PrivateDataHome&) = delete;
     PrivateDataHome& operator=(const PrivateDataHome&) = delete;
 
+    // Empty once the folder is in place.
+    const std::string& Failure() const { return m_failure; }
+
 private:
     std::string m_path;
+    std::string m_failure;
 };
 
 }  // namespace
@@ -44,6 +59,11 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const PrivateDataHome dataHome;
+    if (!dataHome.Failure().empty()) {
+        // Without it the save tests would work on the player's own saves.
+        std::fprintf(stderr, "%s; no test is run\n", dataHome.Failure().c_str());
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

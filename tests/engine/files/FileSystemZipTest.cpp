@@ -180,7 +180,7 @@ TEST(FileSystemZipLimitsTest, AnEntryLargerThanTheCapIsMissing)
 TEST(DataPackTest, LooseFilesOverrideTheArchiveAndXmlComesBackInClear)
 {
     MountedListScope scope;
-    SetXmlScrambling(true);
+    const ScopedXmlScrambling scrambling(true);
     TempFolder data, install;
     WriteBytes(data / "fruit/xml/fruitlist.xml", "<fruitlist/>");
     WriteBytes(data / "fruit/Input/Input.txt", "from the archive");
@@ -207,7 +207,6 @@ TEST(DataPackTest, LooseFilesOverrideTheArchiveAndXmlComesBackInClear)
     EXPECT_EQ(read("input\\input.txt"), "loose");
     EXPECT_EQ(read("Input/Input.txt", HashNameLower("zip")), "from the archive");
     EXPECT_EQ(read("XML/FruitList.xml"), "<fruitlist/>");
-    SetXmlScrambling(false);
 }
 
 TEST(DataPackTest, ScrambleFileUndoesItself)

@@ -68,17 +68,9 @@ private:
 
 class XmlFileTest : public ::testing::Test {
 protected:
-    MountedListScope scope;
+    ScopedXmlScrambling scrambling{true};
     TempFolder root;
-
-    void SetUp() override
-    {
-        SetXmlScrambling(true);
-        auto* fs = new Brimsel::FileSystem_Direct;
-        fs->SetRoot(root.Path().c_str(), false);
-        FileSystemList::Mount(fs, 0, 0);
-    }
-    void TearDown() override { SetXmlScrambling(false); }
+    MountedFolder mounted{root.Path(), false};
 };
 
 TEST(ScrambleTableTest, HasNoZeroByteAndUndoesItself)

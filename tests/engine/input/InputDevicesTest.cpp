@@ -1,6 +1,5 @@
 #include "engine/core/NameHash.h"
 #include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "engine/input/InputDeviceDXKeyboard.h"
 #include "engine/input/InputDeviceDXMouse.h"
 #include "engine/input/InputDevicePCTouch.h"
@@ -8,13 +7,10 @@
 #include "engine/input/KeyCodes.h"
 #include "platform/input/InputContext.h"
 #include "platform/system/ManualClock.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -267,18 +263,12 @@ TEST(InputManager, LoadMappingsReadsTheMappingFileThroughTheFileSystems)
     EXPECT_FALSE(manager.LoadMappings()) << "no file, no bindings";
     EXPECT_EQ(manager.GetBindingCount(), 0u);
 
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("zestrel-input-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "Input");
-    std::ofstream(root / "Input" / "Input.txt") << "A: Q; pressed\n\nB: W; down";
-    auto* fs = new Brimsel::FileSystem_Direct();
-    fs->SetRoot(root.c_str(), true);
-    FileSystemList::Mount(fs, 0, 0);
+    const TempFolder root;
+    WriteBytes(root / "Input/Input.txt", "A: Q; pressed\n\nB: W; down");
+    const MountedFolder mounted(root.Path());
 
     EXPECT_TRUE(manager.LoadMappings());
     EXPECT_EQ(manager.GetBindingCount(), 2u) << "the blank line adds no second copy";
-    FileSystemList::UnmountAll();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/window/EventPump.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ class DisplayGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("ZESTREL_VIDEO", "gl", 1);
         Platform::SetMessageBoxHook([](const Platform::MessageBoxRequest&) { return Platform::MessageBoxAnswer::Ok; });
         m_display = std::make_unique<Brimsel::DisplayManagerPC>();
         m_display->SetScreenRect(0, 48, 0, 64);
@@ -32,7 +32,6 @@ protected:
         m_display.reset();
         Platform::SetEventPump(nullptr);
         Platform::SetMessageBoxHook({});
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
     std::vector<Platform::PackedColour> BackBuffer(std::uint32_t& width, std::uint32_t& height)
@@ -42,6 +41,7 @@ protected:
         return pixels;
     }
 
+    ScopedEnv m_video{"ZESTREL_VIDEO", "gl"};
     std::unique_ptr<Brimsel::DisplayManagerPC> m_display;
 };
 

@@ -1,7 +1,5 @@
 #include "TextureTestSupport.h"
 
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "engine/resources/PixelFormat.h"
 #include "engine/resources/ProceduralImage.h"
 #include "engine/resources/TextureCache.h"
@@ -60,17 +58,8 @@ protected:
         if (!RealConvertAvailable())
             GTEST_SKIP() << "ImageMagick's convert is not installed";
         TextureDeviceTest::SetUp();
-        auto* fs = new FileSystem_Direct;
-        fs->SetRoot(m_folder.Path().c_str(), true);
-        FileSystemList::Mount(fs, 0, 0);
         WriteBytes(m_folder / "source.pam", PamOf(m_image));
     }
-    void TearDown() override
-    {
-        FileSystemList::UnmountAll();
-        TextureDeviceTest::TearDown();
-    }
-
     // Null when convert made no file.
     SmartPtr<Texture> Convert(const std::string& name, const std::string& options)
     {
@@ -88,6 +77,7 @@ protected:
     }
 
     TempFolder m_folder;
+    MountedFolder m_mounted{m_folder.Path()};
     ProceduralImage m_image = MakeGradient(kWidth, kHeight, 0xFF102030u, 0xC0F0A000u, 0x8000FF80u, 0xFFFFFFFFu);
 };
 

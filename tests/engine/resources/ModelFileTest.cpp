@@ -1,6 +1,4 @@
 #include "engine/core/Paths.h"
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
 #include "engine/resources/ModelLoader.h"
@@ -191,17 +189,14 @@ TEST(ModelFile, DamagedFilesGiveNoModel)
 TEST(ModelFile, LoadModelReadsThroughTheFileSystems)
 {
     const TempFolder temp;
-    ASSERT_FALSE(temp.Path().empty());
+    ASSERT_TRUE(temp.Made());
     const std::string& folder = temp.Path();
     std::filesystem::create_directories(folder + "/models/Fruit");
     const std::vector<std::uint8_t> bytes = WriteModelFile(SampleModelContents());
     std::ofstream(folder + "/models/Fruit/Sample.mmd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
-    FileSystemList::UnmountAll();
-    auto* fs = new FileSystem_Direct();
-    fs->SetRoot(folder.c_str(), true);
-    FileSystemList::Mount(fs, 0, 0);
+    const MountedFolder mounted(folder);
 
     SmartPtr<Model> first = LoadModel("models/Fruit/Sample.mmd");
     SmartPtr<Model> second = LoadModel("models/Fruit/Sample.mmd");
@@ -209,6 +204,4 @@ TEST(ModelFile, LoadModelReadsThroughTheFileSystems)
     EXPECT_TRUE(second);
     EXPECT_NE(first.Get(), second.Get());
     EXPECT_FALSE(LoadModel("models/Fruit/Missing.mmd"));
-
-    FileSystemList::UnmountAll();
 }

@@ -1,33 +1,16 @@
 #pragma once
 
 // The built data pack mounted for one test, and the stand-in models in it.
-#include "engine/files/ArchivePassword.h"
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Zip.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
+#include "tests/support/MountedPack.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-class MountedPack {
-public:
-    MountedPack()
-    {
-        auto* archive = new Brimsel::FileSystem_Zip;
-        opened = archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword());
-        FileSystemList::Mount(archive, 0, 0);
-    }
-    ~MountedPack() { FileSystemList::UnmountAll(); }
-    MountedPack(const MountedPack&) = delete;
-    MountedPack& operator=(const MountedPack&) = delete;
-
-    bool opened = false;
-};
 
 struct PackVertex {
     float u = 0, v = 0;

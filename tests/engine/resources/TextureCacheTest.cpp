@@ -1,7 +1,5 @@
 #include "TextureTestSupport.h"
 
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/TextureFactory.h"
 #include "engine/resources/TextureFileWriter.h"
@@ -20,19 +18,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 class TextureFilesTest : public TextureDeviceTest {
 protected:
-    void SetUp() override
-    {
-        TextureDeviceTest::SetUp();
-        auto* fs = new FileSystem_Direct;
-        fs->SetRoot(m_folder.Path().c_str(), true);
-        FileSystemList::Mount(fs, 0, 0);
-    }
-    void TearDown() override
-    {
-        FileSystemList::UnmountAll();
-        TextureDeviceTest::TearDown();
-    }
-
     void Write(const std::string& name, const Bytes& bytes)
     {
         WriteBytes(m_folder / name, std::string(bytes.begin(), bytes.end()));
@@ -43,6 +28,7 @@ protected:
     }
 
     TempFolder m_folder;
+    MountedFolder m_mounted{m_folder.Path()};
 };
 
 TEST_F(TextureFilesTest, LoaderHoldsTheFileOnlyWhileLocked)

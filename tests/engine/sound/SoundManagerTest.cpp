@@ -124,11 +124,12 @@ TEST_F(SoundManager, WithoutAnEngineInitFailsAndNothingPlays)
 {
     WriteBanks();
     // SDL cannot open a driver that does not exist.
-    ::setenv("ZESTREL_AUDIO", "sdl", 1);
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    const bool initialised = Manager().Init();
-    ::setenv("ZESTREL_AUDIO", "null", 1);
-    ::unsetenv("SDL_AUDIODRIVER");
+    bool initialised = false;
+    {
+        const ScopedEnv backend("ZESTREL_AUDIO", "sdl");
+        const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        initialised = Manager().Init();
+    }
     EXPECT_FALSE(initialised);
     EXPECT_FALSE(Manager().HasEngine());
     EXPECT_TRUE(Manager().Banks().IsEmpty());

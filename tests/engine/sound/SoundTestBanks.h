@@ -6,13 +6,13 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/BankWriter.h"
 #include "platform/system/ManualClock.h"
+#include "tests/platform/audio/AudioTestBanks.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,63 +25,39 @@ namespace SoundTestBanks {
 
 inline const std::string kFolder = "Sound/Win32Project/Win/";
 
+using AudioTestBanks::Settings;
+
+constexpr std::uint32_t kRate = 8000;
+
 inline std::vector<float> Tone(double seconds, double hertz)
 {
-    constexpr std::uint32_t kRate = 8000;
-    std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.25f * static_cast<float>(std::sin(2.0 * M_PI * hertz * static_cast<double>(i) / kRate));
-    return samples;
-}
-
-inline std::vector<std::uint8_t> Settings()
-{
-    Platform::GlobalSettingsData settings;
-    settings.categories = {{"Music", 1.0f}, {"Default", 1.0f}};
-    settings.variables = {{"Volume", 1.0f, 0.0f, 4.0f}};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(Platform::WriteGlobalSettings(settings, bytes, error)) << error;
-    return bytes;
+    return AudioTestBanks::Tone(seconds, 0.25f, kRate, hertz);
 }
 
 inline std::vector<std::uint8_t> EffectsBank()
 {
     // 0: a 0.5 s effect, 1: a 2 s effect
-    Platform::WaveBankData bank{"Zestrel", false,
-                                {Platform::MakePcmWave(Tone(0.5, 440.0), 8000),
-                                 Platform::MakePcmWave(Tone(2.0, 660.0), 8000)}};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(Platform::WriteWaveBank(bank, bytes, error)) << error;
-    return bytes;
+    return AudioTestBanks::WaveBank(
+        "Zestrel", false,
+        {Platform::MakePcmWave(Tone(0.5, 440.0), kRate), Platform::MakePcmWave(Tone(2.0, 660.0), kRate)});
 }
 
 inline std::vector<std::uint8_t> StreamBank()
 {
-    Platform::WaveBankData bank{"ZestrelStream", true,
-                                {Platform::MakePcmWave(Tone(1.0, 220.0), 8000),
-                                 Platform::MakePcmWave(Tone(1.0, 330.0), 8000)}};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(Platform::WriteWaveBank(bank, bytes, error)) << error;
-    return bytes;
+    return AudioTestBanks::WaveBank(
+        "ZestrelStream", true,
+        {Platform::MakePcmWave(Tone(1.0, 220.0), kRate), Platform::MakePcmWave(Tone(1.0, 330.0), kRate)});
 }
 
 inline std::vector<std::uint8_t> Cues()
 {
-    Platform::SoundBankData bank{"Zestrel",
-                                 {"Zestrel", "ZestrelStream"},
-                                 {{"Clean-Slice-1", "Default", 1.0f, false, {{0, 0}}},
-                                  {"Bomb-Fuse", "Default", 1.0f, true, {{0, 0}}},
-                                  {"Long-effect", "Default", 1.0f, false, {{0, 1}}},
-                                  {"Music-menu", "Music", 1.0f, true, {{1, 0}}},
-                                  {"background", "Music", 1.0f, true, {{1, 1}}},
-                                  {"Memory-music", "Music", 1.0f, true, {{0, 1}}}}};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(Platform::WriteSoundBank(bank, bytes, error)) << error;
-    return bytes;
+    return AudioTestBanks::SoundBank({"Zestrel", "ZestrelStream"},
+                                     {{"Clean-Slice-1", "Default", 1.0f, false, {{0, 0}}},
+                                      {"Bomb-Fuse", "Default", 1.0f, true, {{0, 0}}},
+                                      {"Long-effect", "Default", 1.0f, false, {{0, 1}}},
+                                      {"Music-menu", "Music", 1.0f, true, {{1, 0}}},
+                                      {"background", "Music", 1.0f, true, {{1, 1}}},
+                                      {"Memory-music", "Music", 1.0f, true, {{0, 1}}}});
 }
 
 enum BankFile : unsigned { kXgs = 1, kXwb = 2, kStream = 4, kXsb = 8, kAllBanks = 15 };
@@ -93,7 +69,7 @@ protected:
         // The null backend, whatever the runner passed on.
         ::setenv("ZESTREL_AUDIO", "null", 1);
         Brimsel::SoundManagerPC::GetInstance().Shutdown();
-        ASSERT_FALSE(m_folder.Path().empty());
+        ASSERT_TRUE(m_folder.Made());
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_folder.Path());
         FileSystemList::UnmountAll();

@@ -2,12 +2,10 @@
 // and font readers.
 #include "engine/text/BitmapFont.h"
 
-#include "engine/files/ArchivePassword.h"
 #include "engine/files/FileHandle.h"
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Zip.h"
 #include "engine/resources/PixelPacking.h"
 #include "engine/resources/TextureFileReader.h"
+#include "tests/support/MountedPack.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +17,9 @@ namespace {
 
 class PackFonts : public testing::Test {
 public:
-    void SetUp() override
-    {
-        auto* archive = new Brimsel::FileSystem_Zip;
-        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
-        FileSystemList::Mount(archive, 0, 0);
-    }
-    void TearDown() override { FileSystemList::UnmountAll(); }
+    void SetUp() override { ASSERT_TRUE(m_pack.opened); }
+
+    MountedPack m_pack;
 };
 
 // The highest alpha inside a glyph's cell on its page.

@@ -1,15 +1,10 @@
 #include "engine/text/BitmapFont.h"
 
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -153,14 +148,9 @@ TEST(BitmapFontReader, PageNameEndsAtItsFirstFullStop)
 
 TEST(BitmapFontReader, LoadReadsThroughTheFileSystemsAndUnloadEmpties)
 {
-    // One folder per process: other builds may run this test at the same time.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zestrel_bitmap_font_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "fonts");
-    std::ofstream(folder / "fonts" / "test.fnt", std::ios::binary) << ValidFont();
-    auto* files = new Brimsel::FileSystem_Direct;
-    files->SetRoot(folder.c_str(), true);
-    FileSystemList::Mount(files, 0, 0);
+    const TempFolder folder;
+    WriteBytes(folder / "fonts/test.fnt", ValidFont());
+    const MountedFolder mounted(folder.Path());
 
     BitmapFont font;
     EXPECT_TRUE(font.Load("fonts/test.fnt"));
@@ -173,9 +163,6 @@ TEST(BitmapFontReader, LoadReadsThroughTheFileSystemsAndUnloadEmpties)
     ASSERT_TRUE(font.Load("fonts/test.fnt"));
     EXPECT_FALSE(font.Load("fonts/missing.fnt"));
     EXPECT_EQ(font.GetGlyphCount(), 0);
-
-    FileSystemList::UnmountAll();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

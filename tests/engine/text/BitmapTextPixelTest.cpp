@@ -1,10 +1,6 @@
 // Text of a font from the data pack drawn through OpenGL on an offscreen
 // window: lit pixels stay inside the glyph's box and take the text colour.
-#include "engine/files/ArchivePassword.h"
 
-#include "tests/support/OffscreenDevice.h"
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Zip.h"
 #include "engine/render/BrimselCamera.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
@@ -12,6 +8,8 @@
 #include "engine/text/BitmapFont.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/MountedPack.h"
+#include "tests/support/OffscreenDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +29,7 @@ class BitmapTextPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto* archive = new Brimsel::FileSystem_Zip;
-        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
-        FileSystemList::Mount(archive, 0, 0);
+        ASSERT_TRUE(m_pack.opened);
 
         OffscreenDevice gl = OpenOffscreenDevice(kSize, kSize, "text test");
         if (!gl.device)
@@ -67,7 +63,6 @@ protected:
         m_device.reset();
         m_window.reset();
         setenv("ZESTREL_VIDEO", "null", 1);
-        FileSystemList::UnmountAll();
     }
 
     std::vector<PackedColour> Pixels()
@@ -80,6 +75,7 @@ protected:
         return pixels;
     }
 
+    MountedPack m_pack;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<GraphicsDevice> m_device;
     Brimsel::BrimselCamera m_camera;

@@ -1,7 +1,6 @@
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/FreeTypeFace.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -199,9 +198,7 @@ TEST(FreeTypeFaceFile, AFaceIsReadThroughTheFileSystems)
     FontManager& manager = FontManager::Get();
     manager.Shutdown();
     ASSERT_TRUE(manager.Init(1.0f, 1.0f));
-    auto* files = new Brimsel::FileSystem_Direct;
-    files->SetRoot("/usr/share/fonts/truetype/dejavu", true);
-    FileSystemList::Mount(files, 0, 0);
+    const MountedFolder fonts("/usr/share/fonts/truetype/dejavu");
 
     auto face = FreeTypeFace::OpenFile("DejaVuSans-Bold.ttf", 2);
     ASSERT_NE(face, nullptr);
@@ -210,7 +207,6 @@ TEST(FreeTypeFaceFile, AFaceIsReadThroughTheFileSystems)
     EXPECT_EQ(FreeTypeFace::OpenFile("missing.ttf", 2), nullptr);
 
     face.reset();
-    FileSystemList::UnmountAll();
     manager.Shutdown();
 }
 

@@ -4,9 +4,7 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 
-#include "engine/files/ArchivePassword.h"
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Zip.h"
+#include "tests/support/MountedPack.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +36,10 @@ bool HasOnlyNumberPlaceholders(const char* text)
 
 class PackStrings : public testing::Test {
 public:
-    void SetUp() override
-    {
-        auto* archive = new Brimsel::FileSystem_Zip;
-        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
-        FileSystemList::Mount(archive, 0, 0);
-    }
-    void TearDown() override
-    {
-        UnloadStringTables();
-        FileSystemList::UnmountAll();
-    }
+    void SetUp() override { ASSERT_TRUE(m_pack.opened); }
+    void TearDown() override { UnloadStringTables(); }
+
+    MountedPack m_pack;
 };
 
 TEST_F(PackStrings, EveryUsedIdHasATextInEnglishAndFrenchThatTheTextFontCanShow)

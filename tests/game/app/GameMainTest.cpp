@@ -10,6 +10,7 @@
 #include "game/progress/SavePath.h"
 #include "platform/system/ManualClock.h"
 #include "platform/window/EventPump.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,9 @@ TEST(Game, InitClearsTheGlobalsAndSetsThePlatform)
 
 TEST(Game, InitTakesTheSessionFromTheSaveFile)
 {
+    const ScopedXmlScrambling scrambling(true);  // as the game always writes its saves
     {
         FileSystemList::UnmountAll();
-        SetXmlScrambling(true);  // as the game always writes its saves
         auto* direct = new Brimsel::FileSystem_Direct;
         direct->SetRoot(nullptr, false);
         FileSystemList::Mount(direct, 0, 0);

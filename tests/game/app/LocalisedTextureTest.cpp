@@ -2,32 +2,21 @@
 
 #include "engine/resources/Texture.h"
 
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "game/app/GameGlobals.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
 TEST(LocalisedTexture, LanguageFolderFirstThenThePlainFolder)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("zestrel-localised-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "textures" / "de");
-    std::ofstream(root / "textures" / "both.tex") << "x";
-    std::ofstream(root / "textures" / "de" / "both.tex") << "x";
-    std::ofstream(root / "textures" / "plain.tex") << "x";
-    FileSystemList::UnmountAll();
-    auto* fs = new Brimsel::FileSystem_Direct();
-    fs->SetRoot(root.c_str(), true);
-    FileSystemList::Mount(fs, 0, 0);
+    const TempFolder root;
+    for (const char* name : {"textures/both.tex", "textures/de/both.tex", "textures/plain.tex"})
+        WriteBytes(root / name, "x");
+    const MountedFolder mounted(root.Path());
 
     struct Case {
         std::uint8_t language;
@@ -49,8 +38,6 @@ TEST(LocalisedTexture, LanguageFolderFirstThenThePlainFolder)
     EXPECT_EQ(LoadLocalisedTexture("missing.tex").Get(), nullptr);
 
     g_globals.language = 0;
-    FileSystemList::UnmountAll();
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

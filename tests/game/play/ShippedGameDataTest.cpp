@@ -3,9 +3,8 @@
 #include "game/play/WaveManager.h"
 
 #include "engine/core/NameHash.h"
-#include "engine/files/FileSystemList.h"
-#include "engine/files/FileSystem_Direct.h"
 #include "engine/files/ScrambleTable.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +16,8 @@ namespace {
 // The pack's sources in clear, mounted as the archive would show them.
 class ShippedGameDataTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FileSystemList::UnmountAll();
-        SetXmlScrambling(false);
-        auto* fs = new Brimsel::FileSystem_Direct;
-        fs->SetRoot(ZESTREL_DATA_DIR "/fruit", true);
-        FileSystemList::Mount(fs, 0, 0);
-    }
-    void TearDown() override { FileSystemList::UnmountAll(); }
+    ScopedXmlScrambling scrambling{false};
+    MountedFolder mounted{ZESTREL_DATA_DIR "/fruit"};
 };
 
 // Every type a shipped spawn, choice or override names is a fruit of the

@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         ClearGameGlobals();
-        SetXmlScrambling(true);
         auto* direct = new Brimsel::FileSystem_Direct;
         direct->SetRoot(nullptr, false);
         FileSystemList::Mount(direct, 0, 0);
@@ -41,6 +40,8 @@ protected:
         clock->SetLocalTime(Today());
     }
     void TearDown() override { ClearGameGlobals(); }
+
+    ScopedXmlScrambling scrambling{true};
 
     static std::tm Today()
     {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/audio/BankWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,28 +53,10 @@ inline std::vector<std::uint8_t> SoundBank(const std::vector<std::string>& waveB
     return bytes;
 }
 
-// A folder of its own under the system's temporary folder, removed at the end.
-// Its name is made unique by mkdtemp: the same test may be running at the same
-// moment in another build or worktree, and a shared name would let one run
-// delete or overwrite the other's files.
+// A temporary folder that writes banks with our own writer.
 class TemporaryFolder {
 public:
-    TemporaryFolder()
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string pattern = (std::filesystem::temp_directory_path() /
-                               ("zestrel-audio-" + std::string(test->test_suite_name()) + "-" + test->name() +
-                                "-XXXXXX"))
-                                  .string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
-        m_path = pattern;
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(m_path); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string File(const std::string& name) const { return m_folder / name; }
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
         std::string error;
@@ -83,7 +65,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_path;
+    TempFolder m_folder;
 };
 
 }  // namespace AudioTestBanks

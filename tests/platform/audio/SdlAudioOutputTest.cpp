@@ -19,13 +19,6 @@ namespace {
 // a file, so these tests hear what a player would.
 class DiskAudio : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        output = folder.File("mix.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    }
-
     // Null when SDL offers no disk driver; the test then skips.
     std::unique_ptr<Platform::AudioEngine> Open(float musicVolume = 1.0f)
     {
@@ -103,7 +96,9 @@ protected:
     static constexpr std::uintmax_t kBytesPerSecond = 48000 * 2 * 2;
     static constexpr std::uintmax_t kMixedAheadBytes = kBytesPerSecond / 5;
     AudioTestBanks::TemporaryFolder folder;
-    std::string output;
+    std::string output = folder.File("mix.raw");
+    ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
+    ScopedEnv outputFile{"SDL_DISKAUDIOFILE", output};
 };
 
 TEST_F(DiskAudio, SilenceWhenNothingPlays)
@@ -243,8 +238,8 @@ TEST_F(DiskAudio, AVoiceStartedAgainKeepsItsGainAboveOne)
 TEST(SdlAudio, ASecondEngineFailsCleanlyWhileTheDeviceIsTaken)
 {
     AudioTestBanks::TemporaryFolder folder;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", folder.File("mix.raw").c_str(), 1);
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv outputFile("SDL_DISKAUDIOFILE", folder.File("mix.raw"));
     auto first = Platform::AudioEngine::Create(Platform::AudioBackend::SDL);
     if (!first)
         GTEST_SKIP() << "no SDL disk audio driver";
@@ -252,7 +247,7 @@ TEST(SdlAudio, ASecondEngineFailsCleanlyWhileTheDeviceIsTaken)
     EXPECT_EQ(Platform::AudioEngine::Create(Platform::AudioBackend::SDL, {}, &error), nullptr);
     EXPECT_FALSE(error.empty());
 
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const ScopedEnv missingDriver("SDL_AUDIODRIVER", "no-such-driver");
     first.reset();
     error.clear();
     EXPECT_EQ(Platform::AudioEngine::Create(Platform::AudioBackend::SDL, {}, &error), nullptr);

@@ -1,7 +1,8 @@
 #include "platform/gfx/GraphicsDevice.h"
 
-#include "tests/support/OffscreenDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/OffscreenDevice.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -604,21 +605,21 @@ TEST_F(GlDevice, BufferDrawsFollowRewritesReplacedBuffersAndImmediateDrawsBetwee
 TEST(GlDeviceCaps, WithoutOpenGL33CoreNoDeviceIsMade)
 {
     // Mesa can be told to offer less than 3.3; other drivers ignore this.
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
-    setenv("ZESTREL_VIDEO", "gl", 1);
-    WindowDesc desc;
-    desc.visible = false;
-    auto window = CreateAppWindow(desc);
+    bool made = false;
+    bool hadWindow = false;
     std::string failure;
-    std::unique_ptr<GraphicsDevice> device;
-    if (window)
-        device = CreateGraphicsDevice(*window, PresentParameters{}, &failure);
-    const bool made = device != nullptr;
-    const bool hadWindow = window != nullptr;
-    device.reset();
-    window.reset();
-    unsetenv("MESA_GL_VERSION_OVERRIDE");
-    setenv("ZESTREL_VIDEO", "null", 1);
+    {
+        const ScopedEnv version("MESA_GL_VERSION_OVERRIDE", "3.1");
+        const ScopedEnv video("ZESTREL_VIDEO", "gl");
+        WindowDesc desc;
+        desc.visible = false;
+        auto window = CreateAppWindow(desc);
+        std::unique_ptr<GraphicsDevice> device;
+        if (window)
+            device = CreateGraphicsDevice(*window, PresentParameters{}, &failure);
+        made = device != nullptr;
+        hadWindow = window != nullptr;
+    }
     if (!hadWindow)
         GTEST_SKIP() << "no SDL window here";
     if (made)

@@ -1,8 +1,8 @@
 #include "platform/system/Registry.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -31,9 +31,10 @@ TEST(RegistryTest, ParsesSectionsAndValuesIgnoringCase)
 
 TEST(RegistryTest, ReadsTheFileNamedByTheEnvironmentAndTestsCanReplaceIt)
 {
-    const std::string path = testing::TempDir() + "zestrel-registry-test.ini";
+    const TempFolder folder;
+    const std::string path = folder / "registry.ini";
     std::ofstream(path) << "[" << kKey << "]\nInstallFolder=/from/file\n";
-    ::setenv("ZESTREL_REGISTRY", path.c_str(), 1);
+    const ScopedEnv registry("ZESTREL_REGISTRY", path);
     std::string value;
     ASSERT_TRUE(Platform::GetRegistry().Get(kKey, "InstallFolder", value));
     EXPECT_EQ(value, "/from/file");
@@ -46,8 +47,6 @@ TEST(RegistryTest, ReadsTheFileNamedByTheEnvironmentAndTestsCanReplaceIt)
     Platform::SetRegistry(nullptr);
     ASSERT_TRUE(Platform::GetRegistry().Get(kKey, "InstallFolder", value));
     EXPECT_EQ(value, "/from/file");
-    std::remove(path.c_str());
-    ::unsetenv("ZESTREL_REGISTRY");
 }
 
 TEST(RegistryTest, AMissingFileLeavesAnEmptyStore)

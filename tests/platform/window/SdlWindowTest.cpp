@@ -1,11 +1,13 @@
 #include "platform/window/EventPump.h"
 #include "platform/window/SdlEventListeners.h"
 #include "platform/window/Window.h"
+#include "tests/support/TempFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -18,15 +20,18 @@ void CountEvents(const SDL_Event&, void* context)
 
 TEST(SdlWindow, OffscreenWindowReportsResizesToThePumpAndListeners)
 {
-    setenv("ZESTREL_VIDEO", "gl", 1);
-    auto pump = CreateSdlEventPump();
-    WindowDesc desc;
-    desc.title = "Zestrel";
-    desc.clientWidth = 320;
-    desc.clientHeight = 240;
-    desc.visible = false;
-    auto window = CreateAppWindow(desc);
-    setenv("ZESTREL_VIDEO", "null", 1);
+    std::unique_ptr<EventPump> pump;
+    std::unique_ptr<Window> window;
+    {
+        const ScopedEnv video("ZESTREL_VIDEO", "gl");
+        pump = CreateSdlEventPump();
+        WindowDesc desc;
+        desc.title = "Zestrel";
+        desc.clientWidth = 320;
+        desc.clientHeight = 240;
+        desc.visible = false;
+        window = CreateAppWindow(desc);
+    }
     ASSERT_NE(pump, nullptr);
     if (!window)
         GTEST_SKIP() << "no SDL window here";

@@ -3,6 +3,7 @@
 #include "platform/window/EventPump.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,13 @@ TEST(DisplayModes, NullBackendAnswersWhatTheTestSets)
 
 TEST(DisplayModes, OffscreenDriverGivesAUsableList)
 {
-    setenv("ZESTREL_VIDEO", "gl", 1);
-    const std::vector<DisplayModeInfo> modes = ListDisplayModes();
-    const DisplayModeInfo desktop = GetDesktopDisplayMode();
-    setenv("ZESTREL_VIDEO", "null", 1);
+    std::vector<DisplayModeInfo> modes;
+    DisplayModeInfo desktop;
+    {
+        const ScopedEnv video("ZESTREL_VIDEO", "gl");
+        modes = ListDisplayModes();
+        desktop = GetDesktopDisplayMode();
+    }
     ASSERT_FALSE(modes.empty());
     for (const DisplayModeInfo& mode : modes) {
         EXPECT_GT(mode.width, 0);
