@@ -604,7 +604,7 @@ public:
     std::shared_ptr<Texture2D> CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                              TextureFormat format) override
     {
-        if (!SupportsTextureFormat(format) || width == 0 || height == 0)
+        if (!SupportsTextureFormat(format) || !TextureSizeAllowed(width, height))
             return nullptr;
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
