@@ -1,6 +1,6 @@
 #include "engine/render/Geometry.h"
 
-#include "engine/render/DisplayManager.h"
+#include "engine/render/DeviceAccess.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 #include <algorithm>
@@ -29,23 +29,6 @@ std::optional<Platform::DeclType> ToDeviceDeclType(DeclType type)
     case DeclType::Float16x4: return Platform::DeclType::Half4;
     default: return std::nullopt;
     }
-}
-
-std::optional<Platform::DeclUsage> ToDeviceUsage(DeclUsage usage)
-{
-    switch (usage) {
-    case DeclUsage::Position: return Platform::DeclUsage::Position;
-    case DeclUsage::Normal: return Platform::DeclUsage::Normal;
-    case DeclUsage::TexCoord: return Platform::DeclUsage::TexCoord;
-    case DeclUsage::Color: return Platform::DeclUsage::Colour;
-    default: return std::nullopt;
-    }
-}
-
-Platform::GraphicsDevice* ReadyDevice()
-{
-    DisplayManagerPC& display = DisplayManagerPC::Instance();
-    return display.IsDeviceReady() ? display.GetDevice() : nullptr;
 }
 
 }  // namespace
