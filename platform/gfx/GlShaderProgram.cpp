@@ -13,32 +13,7 @@ GlShaderProgram::GlShaderProgram(const std::string& vertexSource, const std::str
                                  std::vector<ProgramAttribute> attributes, std::shared_ptr<const bool> contextAlive)
     : ShaderProgram(std::move(attributes)), m_contextAlive(std::move(contextAlive))
 {
-    const GLuint vertex = CompileGlShader(GL_VERTEX_SHADER, vertexSource.c_str(), m_failure);
-    if (vertex == 0)
-        return;
-    const GLuint fragment = CompileGlShader(GL_FRAGMENT_SHADER, fragmentSource.c_str(), m_failure);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return;
-    }
-    m_name = glCreateProgram();
-    glAttachShader(m_name, vertex);
-    glAttachShader(m_name, fragment);
-    for (const ProgramAttribute& a : GetAttributes()) {
-        const int location = AttributeLocation(a.usage, a.usageIndex);
-        if (location >= 0)
-            glBindAttribLocation(m_name, static_cast<GLuint>(location), a.name.c_str());
-    }
-    glLinkProgram(m_name);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(m_name, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        m_failure = "shader link failed";
-        return;
-    }
-    m_valid = true;
+    m_valid = LinkGlProgram(m_name, vertexSource.c_str(), fragmentSource.c_str(), GetAttributes(), m_failure);
 }
 
 GlShaderProgram::~GlShaderProgram()
