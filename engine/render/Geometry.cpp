@@ -121,6 +121,15 @@ void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBi
         record.declaration = device->CreateVertexDeclaration(record.elements);
 }
 
+const std::shared_ptr<Platform::VertexDeclaration>& GeometryBinding_PC::EnsurePassDeclaration(
+    std::size_t effect, std::size_t pass, Platform::GraphicsDevice& device)
+{
+    PassRecord& record = m_effectRecords.at(effect).passes.at(pass);
+    if (record.declaration == nullptr)
+        record.declaration = device.CreateVertexDeclaration(record.elements);
+    return record.declaration;
+}
+
 Geometry::Geometry(SmartPtr<GeometryBinding> binding, SmartPtr<SharedEffectProperties> sharedProperties)
     : m_binding(std::move(binding))
 {
@@ -210,8 +219,8 @@ void Geometry::Draw()
             device->SetStreamSource(static_cast<int>(i), stream.GetVertexBuffer(), 0, stream.GetVertexSize());
             vertexCount = std::min(vertexCount, stream.GetVertexCount());
         }
-        device->SetVertexDeclaration(pass.declaration != nullptr ? pass.declaration
-                                                                 : device->CreateVertexDeclaration(pass.elements));
+        device->SetVertexDeclaration(m_binding->EnsurePassDeclaration(static_cast<std::size_t>(m_currentEffect), p,
+                                                                      *device));
         IIndexStream& indices = *pass.indexStream;
         indices.PrepareIndexBuffer();
         effect.BeginPass(p);
