@@ -291,6 +291,8 @@ bool Effect_PC::PreparePrograms(Platform::GraphicsDevice& device)
 
 void Effect_PC::UploadValues(Platform::GraphicsDevice& device, Platform::ShaderProgram& program) const
 {
+    // Floats copied out of the byte store, reused across passes and draws.
+    thread_local std::vector<float> data;
     for (const ParameterValue& value : m_values) {
         if (value.isTexture) {
             if (value.hasTexture)
@@ -313,7 +315,7 @@ void Effect_PC::UploadValues(Platform::GraphicsDevice& device, Platform::ShaderP
         const auto count = static_cast<std::uint32_t>(value.bytes.size() / (4 * floats));
         if (count == 0)
             continue;
-        std::vector<float> data(static_cast<std::size_t>(count) * floats);
+        data.resize(static_cast<std::size_t>(count) * floats);
         std::memcpy(data.data(), value.bytes.data(), data.size() * 4);
         program.SetFloats(value.uniform, type, data.data(), count);
     }

@@ -160,6 +160,8 @@ void ApplyParameterBinding(const ParameterBinding& binding)
     Effect* effect = binding.effect.Get();
     if (effect == nullptr)
         return;
+    // Reused across draws: every parameter of every draw passes through here.
+    thread_local std::vector<std::uint8_t> bytes;
     for (const auto& [descriptor, property] : binding.pairs) {
         const std::uint32_t n = descriptor->elementCount;
         const std::uint32_t handle = descriptor->handle;
@@ -172,8 +174,8 @@ void ApplyParameterBinding(const ParameterBinding& binding)
         if (kind == ParameterKind::VolumeTexture || kind == ParameterKind::CubeTexture ||
             property->GetKind() != kind)
             continue;
-        std::vector<std::uint8_t> bytes;
-        auto append = [&bytes](const void* value, std::size_t size) {
+        bytes.clear();
+        auto append = [](const void* value, std::size_t size) {
             const auto* b = static_cast<const std::uint8_t*>(value);
             bytes.insert(bytes.end(), b, b + size);
         };
