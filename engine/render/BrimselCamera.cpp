@@ -1,6 +1,7 @@
 #include "engine/render/BrimselCamera.h"
 
 #include "engine/core/Angle16.h"
+#include "engine/render/DisplayManager.h"
 #include "engine/render/MatrixManager.h"
 
 namespace Brimsel {
@@ -13,7 +14,6 @@ void BrimselCamera::SetProjection(float nearZ, float farZ, float horizontalAngle
     m_far = farZ;
     m_horizontalAngle = horizontalAngle;
     m_verticalAngle = verticalAngle;
-    m_projectionChanged = 1;
 }
 
 void BrimselCamera::Update(float dt)
@@ -28,8 +28,6 @@ void BrimselCamera::ApplyPerspective()
     BuildPerspectiveMatrix(MatrixManager::Projection().current, SinAngle16(angle), CosAngle16(angle),
                            m_horizontalAngle / m_verticalAngle, m_near, m_far, 1.0f);
     MatrixManager::Apply(false);
-    m_perspectiveView = MatrixManager::View().current;
-    m_perspectiveProjection = MatrixManager::Projection().current;
     MatrixManager::ResetStack(kWorldStack);
 }
 
@@ -42,28 +40,22 @@ void BrimselCamera::ApplyScreenSpace()
     BuildOrthographicMatrix(MatrixManager::Projection().current, halfHeight, -halfHeight, -halfWidth, halfWidth,
                             -1.0f, 1000.0f);
     MatrixManager::Apply(false);
-    m_screenView = MatrixManager::View().current;
-    m_screenProjection = MatrixManager::Projection().current;
-    m_screenRect = rect;
     MatrixManager::ResetStack(kWorldStack);
 }
 
 void BrimselCamera::SetTarget(const Vector3& target)
 {
     m_target = target;
-    m_viewChanged = 1;
 }
 
 void BrimselCamera::SetPosition(const Vector3& position)
 {
     m_position = position;
-    m_viewChanged = 1;
 }
 
 void BrimselCamera::SetUp(const Vector3& up)
 {
     m_up = up;
-    m_viewChanged = 1;
 }
 
 } // namespace Brimsel

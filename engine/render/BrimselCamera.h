@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/core/Matrix.h"
 #include "engine/core/Vector.h"
-#include "engine/render/DisplayManager.h"
-
-#include <cstdint>
 
 namespace Brimsel {
 
@@ -43,14 +39,6 @@ protected:
     float m_verticalAngle = 0.0f;
     float m_near = 1.0f;
     float m_far = 1000.0f;
-    std::uint8_t m_viewChanged = 1;
-    std::uint8_t m_projectionChanged = 1;
-
-    Matrix44 m_perspectiveView = Matrix44::Identity();
-    Matrix44 m_perspectiveProjection = Matrix44::Identity();
-    Matrix44 m_screenView = Matrix44::Identity();
-    Matrix44 m_screenProjection = Matrix44::Identity();
-    ScreenRect m_screenRect{};
 };
 
 } // namespace Brimsel

@@ -20,6 +20,13 @@ using Platform::TextureStageState;
 
 constexpr std::uint32_t kLostFrameSleepMilliseconds = 50;
 
+// Engine sampler codes: filter 0 nearest, 1 linear, 2 to 5 mip-mapped;
+// address 0 repeat, anything else clamp. The display always samples with these.
+constexpr std::uint32_t kMagFilterSetting = 1;
+constexpr std::uint32_t kMinFilterSetting = 1;
+constexpr std::uint32_t kAddressUSetting = 1;
+constexpr std::uint32_t kAddressVSetting = 1;
+
 // Clears every bit of the target, depth and stencil of a new device.
 constexpr std::uint32_t kClearAll = Platform::ClearTarget | Platform::ClearDepth | Platform::ClearStencil;
 
@@ -111,7 +118,7 @@ void DisplayManagerPC::Initialise(void* instance, const char* title, bool fullSc
 void DisplayManagerPC::CreateWindowAndDevice(void* instance, const char* title, bool fullScreen, int iconName)
 {
     (void)iconName;  // the window keeps the system's icon
-    m_instance = instance;
+    (void)instance;  // the platform layer finds its own program instance
     m_fullScreen = fullScreen;
     m_windowAndDeviceCreated = false;
 
@@ -344,23 +351,23 @@ void DisplayManagerPC::SetAmbientColour(Colour colour)
 
 std::uint32_t DisplayManagerPC::GetMagFilter() const
 {
-    return StateValue(m_magFilterSetting != 0 ? Platform::TextureFilter::Linear : Platform::TextureFilter::Point);
+    return StateValue(kMagFilterSetting != 0 ? Platform::TextureFilter::Linear : Platform::TextureFilter::Point);
 }
 
 std::uint32_t DisplayManagerPC::GetMinFilter() const
 {
-    const bool point = m_minFilterSetting == 0 || m_minFilterSetting == 2 || m_minFilterSetting == 3;
+    const bool point = kMinFilterSetting == 0 || kMinFilterSetting == 2 || kMinFilterSetting == 3;
     return StateValue(point ? Platform::TextureFilter::Point : Platform::TextureFilter::Linear);
 }
 
 std::uint32_t DisplayManagerPC::GetAddressU() const
 {
-    return StateValue(m_addressUSetting != 0 ? Platform::TextureAddress::Clamp : Platform::TextureAddress::Wrap);
+    return StateValue(kAddressUSetting != 0 ? Platform::TextureAddress::Clamp : Platform::TextureAddress::Wrap);
 }
 
 std::uint32_t DisplayManagerPC::GetAddressV() const
 {
-    return StateValue(m_addressVSetting != 0 ? Platform::TextureAddress::Clamp : Platform::TextureAddress::Wrap);
+    return StateValue(kAddressVSetting != 0 ? Platform::TextureAddress::Clamp : Platform::TextureAddress::Wrap);
 }
 
 void DisplayManagerPC::SetAspectRatio(std::uint32_t a, std::uint32_t b)

@@ -107,13 +107,6 @@ public:
 protected:
     void StoreScreenRect(const ScreenRect& rect) { m_screenRect = rect; }
 
-    // Engine sampler codes: filter 0 nearest, 1 linear, 2 to 5 mip-mapped;
-    // address 0 repeat, anything else clamp. Nothing changes them.
-    std::uint32_t m_magFilterSetting = 1;
-    std::uint32_t m_minFilterSetting = 1;
-    std::uint32_t m_addressUSetting = 1;
-    std::uint32_t m_addressVSetting = 1;
-
     bool m_inFrame = false;
     bool m_inPresent = false;
 
@@ -191,7 +184,6 @@ private:
     void PlaceWindowForDevice(std::uint32_t width, std::uint32_t height, float x, float y);
     void DestroyWindowAndDevice();
 
-    void* m_instance = nullptr;
     std::unique_ptr<Platform::Window> m_window;
     std::unique_ptr<Platform::GraphicsDevice> m_ownedDevice;
     bool m_fullScreen = false;

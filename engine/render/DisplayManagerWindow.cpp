@@ -45,17 +45,10 @@ void DisplayManagerPC::SetScreenRectAndFullscreen(std::int32_t top, std::int32_t
         m_window->SetPosition(0, 0);
     } else {
         handedOn = m_window->GetPosition();
-        const Platform::DisplayBounds display = Platform::GetDisplayBounds();
-        const Platform::WindowBorders frame = m_window->GetBorders();
-        const std::int32_t outerWidth = width + frame.left + frame.right;
-        const std::int32_t outerHeight = height + frame.top + frame.bottom;
         NoteRequestedClientSize(width, height);
         m_window->SetClientSize(width, height);
-        const float x = static_cast<float>(display.left) + static_cast<float>(display.right - display.left) * 0.5f -
-                        static_cast<float>(outerWidth) * 0.5f;
-        const float y = static_cast<float>(display.top) + static_cast<float>(display.bottom - display.top) * 0.5f -
-                        static_cast<float>(outerHeight) * 0.5f;
-        m_window->SetPosition(TruncateToInt32(x), TruncateToInt32(y));
+        // Centred on the size asked for, which a real window may not report yet.
+        m_window->CentreOnDisplay(width, height);
     }
     // The device set-up puts the window back at its old corner (centring it
     // only when that corner was (0, 0)).

@@ -1,6 +1,6 @@
 #include "engine/render/Effect.h"
 
-#include "engine/render/DisplayManager.h"
+#include "engine/render/DeviceAccess.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 #include <algorithm>
@@ -101,6 +101,13 @@ std::optional<ParameterKind> KindOf(const EffectParameterInfo& p)
     }
 }
 
+bool IsSampler(ParameterType type)
+{
+    return type == ParameterType::Sampler2D || type == ParameterType::Sampler3D || type == ParameterType::SamplerCube;
+}
+
+}  // namespace
+
 std::optional<Platform::DeclUsage> ToDeviceUsage(DeclUsage usage)
 {
     switch (usage) {
@@ -111,13 +118,6 @@ std::optional<Platform::DeclUsage> ToDeviceUsage(DeclUsage usage)
     default: return std::nullopt;
     }
 }
-
-bool IsSampler(ParameterType type)
-{
-    return type == ParameterType::Sampler2D || type == ParameterType::Sampler3D || type == ParameterType::SamplerCube;
-}
-
-}  // namespace
 
 bool ParseSemanticName(const std::string& text, DeclUsage& usage, std::uint32_t& usageIndex)
 {
@@ -291,6 +291,8 @@ bool Effect_PC::PreparePrograms(Platform::GraphicsDevice& device)
 
 void Effect_PC::UploadValues(Platform::GraphicsDevice& device, Platform::ShaderProgram& program) const
 {
+    // Floats copied out of the byte store, reused across passes and draws.
+    thread_local std::vector<float> data;
     for (const ParameterValue& value : m_values) {
         if (value.isTexture) {
             if (value.hasTexture)
@@ -313,7 +315,7 @@ void Effect_PC::UploadValues(Platform::GraphicsDevice& device, Platform::ShaderP
         const auto count = static_cast<std::uint32_t>(value.bytes.size() / (4 * floats));
         if (count == 0)
             continue;
-        std::vector<float> data(static_cast<std::size_t>(count) * floats);
+        data.resize(static_cast<std::size_t>(count) * floats);
         std::memcpy(data.data(), value.bytes.data(), data.size() * 4);
         program.SetFloats(value.uniform, type, data.data(), count);
     }
@@ -323,8 +325,8 @@ bool Effect_PC::Begin()
 {
     if (!m_valid || m_passInputs.empty())
         return false;
-    DisplayManagerPC& display = DisplayManagerPC::Instance();
-    if (m_technique != nullptr && display.IsDeviceReady() && !PreparePrograms(*display.GetDevice()))
+    Platform::GraphicsDevice* device = ReadyDevice();
+    if (m_technique != nullptr && device != nullptr && !PreparePrograms(*device))
         return false;
     m_begun = true;
     return true;
@@ -333,10 +335,10 @@ bool Effect_PC::Begin()
 void Effect_PC::BeginPass(std::uint32_t pass)
 {
     m_activePass = pass;
-    DisplayManagerPC& display = DisplayManagerPC::Instance();
-    if (m_technique == nullptr || pass >= m_technique->passes.size() || !display.IsDeviceReady())
+    Platform::GraphicsDevice* ready = ReadyDevice();
+    if (m_technique == nullptr || pass >= m_technique->passes.size() || ready == nullptr)
         return;
-    Platform::GraphicsDevice& device = *display.GetDevice();
+    Platform::GraphicsDevice& device = *ready;
     // Pass states are left in force afterwards; later draws rely on them.
     for (const EffectStatePair& s : m_technique->passes[pass].states) {
         if (const auto state = DeviceRenderState(s.state))

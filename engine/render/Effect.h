@@ -5,9 +5,11 @@
 #include "engine/render/EffectBlock.h"
 #include "engine/render/EffectPropertyList.h"
 #include "engine/render/Immutable.h"
+#include "platform/gfx/Resources.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ enum class DeclUsage : std::uint32_t {
     Position = 0, BlendWeight, BlendIndices, Normal, PSize, TexCoord, Tangent, Binormal, TessFactor,
     PositionT, Color, Fog, Depth, Sample
 };
+
+// The device usage a program input is fed from; none for usages the device has no attribute for.
+std::optional<Platform::DeclUsage> ToDeviceUsage(DeclUsage usage);
 
 struct ParameterDescriptor {
     ImmutableName name;

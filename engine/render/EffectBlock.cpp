@@ -1,198 +1,143 @@
 #include "engine/render/EffectBlock.h"
-
-#include <cstring>
+#include "engine/render/EffectBytes.h"
 
 namespace Brimsel {
 namespace {
 
-class BlockWriter {
-public:
-    void U32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void WriteAnnotations(EffectBytesWriter& out, const std::vector<EffectAnnotation>& list)
+{
+    out.U32(static_cast<std::uint32_t>(list.size()));
+    for (const EffectAnnotation& a : list) {
+        out.Text(a.name);
+        out.U32(a.isString ? 1 : 0);
+        out.Text(a.value);
     }
-    void Text(const std::string& s)
-    {
-        U32(static_cast<std::uint32_t>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-    }
-    void Annotations(const std::vector<EffectAnnotation>& list)
-    {
-        U32(static_cast<std::uint32_t>(list.size()));
-        for (const EffectAnnotation& a : list) {
-            Text(a.name);
-            U32(a.isString ? 1 : 0);
-            Text(a.value);
-        }
-    }
-    void States(const std::vector<EffectStatePair>& list)
-    {
-        U32(static_cast<std::uint32_t>(list.size()));
-        for (const EffectStatePair& p : list) {
-            U32(p.state);
-            U32(p.value);
-        }
-    }
-    void Parameter(const EffectParameterInfo& p)
-    {
-        Text(p.name);
-        Text(p.semantic);
-        U32(static_cast<std::uint32_t>(p.parameterClass));
-        U32(static_cast<std::uint32_t>(p.type));
-        U32(p.rows);
-        U32(p.columns);
-        U32(p.elements);
-        U32(p.literal ? 1 : 0);
-        Annotations(p.annotations);
-        States(p.samplerStates);
-        U32(static_cast<std::uint32_t>(p.members.size()));
-        for (const EffectParameterInfo& m : p.members)
-            Parameter(m);
-    }
+}
 
-    std::vector<std::uint8_t> bytes;
-};
+void WriteStates(EffectBytesWriter& out, const std::vector<EffectStatePair>& list)
+{
+    out.U32(static_cast<std::uint32_t>(list.size()));
+    for (const EffectStatePair& p : list) {
+        out.U32(p.state);
+        out.U32(p.value);
+    }
+}
 
-class BlockReader {
-public:
-    BlockReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+void WriteParameter(EffectBytesWriter& out, const EffectParameterInfo& p)
+{
+    out.Text(p.name);
+    out.Text(p.semantic);
+    out.U32(static_cast<std::uint32_t>(p.parameterClass));
+    out.U32(static_cast<std::uint32_t>(p.type));
+    out.U32(p.rows);
+    out.U32(p.columns);
+    out.U32(p.elements);
+    out.U32(p.literal ? 1 : 0);
+    WriteAnnotations(out, p.annotations);
+    WriteStates(out, p.samplerStates);
+    out.U32(static_cast<std::uint32_t>(p.members.size()));
+    for (const EffectParameterInfo& m : p.members)
+        WriteParameter(out, m);
+}
 
-    bool ok = true;
+std::vector<EffectAnnotation> ReadAnnotations(EffectBytesReader& in)
+{
+    std::vector<EffectAnnotation> list(in.Count(12));
+    for (EffectAnnotation& a : list) {
+        a.name = in.Text();
+        a.isString = in.U32() != 0;
+        a.value = in.Text();
+    }
+    return list;
+}
 
-    std::uint32_t U32()
-    {
-        if (!ok || m_size - m_position < 4) {
-            ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= std::uint32_t{m_data[m_position + static_cast<std::size_t>(i)]} << (8 * i);
-        m_position += 4;
-        return v;
+std::vector<EffectStatePair> ReadStates(EffectBytesReader& in)
+{
+    std::vector<EffectStatePair> list(in.Count(8));
+    for (EffectStatePair& p : list) {
+        p.state = in.U32();
+        p.value = in.U32();
     }
-    std::string Text()
-    {
-        const std::uint32_t n = U32();
-        if (!ok || m_size - m_position < n) {
-            ok = false;
-            return {};
-        }
-        std::string s(reinterpret_cast<const char*>(m_data + m_position), n);
-        m_position += n;
-        return s;
+    return list;
+}
+
+bool ReadParameter(EffectBytesReader& in, EffectParameterInfo& p, std::uint32_t depth)
+{
+    if (depth > 16) {
+        in.ok = false;
+        return false;
     }
-    // A count of records of at least minBytes each that the data can hold.
-    std::uint32_t Count(std::size_t minBytes)
-    {
-        const std::uint32_t n = U32();
-        if (ok && std::uint64_t{n} * minBytes > m_size - m_position)
-            ok = false;
-        return ok ? n : 0;
-    }
-    std::vector<EffectAnnotation> Annotations()
-    {
-        std::vector<EffectAnnotation> list(Count(12));
-        for (EffectAnnotation& a : list) {
-            a.name = Text();
-            a.isString = U32() != 0;
-            a.value = Text();
-        }
-        return list;
-    }
-    std::vector<EffectStatePair> States()
-    {
-        std::vector<EffectStatePair> list(Count(8));
-        for (EffectStatePair& p : list) {
-            p.state = U32();
-            p.value = U32();
-        }
-        return list;
-    }
-    bool Parameter(EffectParameterInfo& p, std::uint32_t depth)
-    {
-        if (depth > 16) {
-            ok = false;
+    p.name = in.Text();
+    p.semantic = in.Text();
+    p.parameterClass = static_cast<ParameterClass>(in.U32());
+    p.type = static_cast<ParameterType>(in.U32());
+    p.rows = in.U32();
+    p.columns = in.U32();
+    p.elements = in.U32();
+    p.literal = in.U32() != 0;
+    p.annotations = ReadAnnotations(in);
+    p.samplerStates = ReadStates(in);
+    p.members.resize(in.Count(44));
+    for (EffectParameterInfo& m : p.members)
+        if (!ReadParameter(in, m, depth + 1))
             return false;
-        }
-        p.name = Text();
-        p.semantic = Text();
-        p.parameterClass = static_cast<ParameterClass>(U32());
-        p.type = static_cast<ParameterType>(U32());
-        p.rows = U32();
-        p.columns = U32();
-        p.elements = U32();
-        p.literal = U32() != 0;
-        p.annotations = Annotations();
-        p.samplerStates = States();
-        p.members.resize(Count(44));
-        for (EffectParameterInfo& m : p.members)
-            if (!Parameter(m, depth + 1))
-                return false;
-        return ok;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_position = 0;
-};
+    return in.ok;
+}
 
 }  // namespace
 
 std::vector<std::uint8_t> WriteEffectBlock(const EffectBlockInfo& info)
 {
-    BlockWriter out;
+    EffectBytesWriter out;
     out.U32(static_cast<std::uint32_t>(info.techniques.size()));
     for (const EffectTechniqueInfo& t : info.techniques) {
         out.Text(t.name);
-        out.Annotations(t.annotations);
+        WriteAnnotations(out, t.annotations);
         out.U32(static_cast<std::uint32_t>(t.passes.size()));
         for (const EffectPassInfo& p : t.passes) {
             out.Text(p.name);
-            out.Annotations(p.annotations);
+            WriteAnnotations(out, p.annotations);
             out.U32(static_cast<std::uint32_t>(p.inputs.size()));
             for (const EffectInputSemantic& s : p.inputs) {
                 out.U32(s.usage);
                 out.U32(s.usageIndex);
             }
-            out.States(p.states);
+            WriteStates(out, p.states);
             out.Text(p.vertexSource);
             out.Text(p.fragmentSource);
         }
     }
     out.U32(static_cast<std::uint32_t>(info.parameters.size()));
     for (const EffectParameterInfo& p : info.parameters)
-        out.Parameter(p);
+        WriteParameter(out, p);
     return std::move(out.bytes);
 }
 
 bool ReadEffectBlock(const std::uint8_t* bytes, std::size_t size, EffectBlockInfo& info)
 {
-    BlockReader in(bytes, size);
+    EffectBytesReader in(bytes, size);
     info = EffectBlockInfo{};
     info.techniques.resize(in.Count(12));
     for (EffectTechniqueInfo& t : info.techniques) {
         t.name = in.Text();
-        t.annotations = in.Annotations();
+        t.annotations = ReadAnnotations(in);
         t.passes.resize(in.Count(24));
         for (EffectPassInfo& p : t.passes) {
             p.name = in.Text();
-            p.annotations = in.Annotations();
+            p.annotations = ReadAnnotations(in);
             p.inputs.resize(in.Count(8));
             for (EffectInputSemantic& s : p.inputs) {
                 s.usage = in.U32();
                 s.usageIndex = in.U32();
             }
-            p.states = in.States();
+            p.states = ReadStates(in);
             p.vertexSource = in.Text();
             p.fragmentSource = in.Text();
         }
     }
     info.parameters.resize(in.Count(44));
     for (EffectParameterInfo& p : info.parameters)
-        if (!in.Parameter(p, 0))
+        if (!ReadParameter(in, p, 0))
             break;
     return in.ok;
 }

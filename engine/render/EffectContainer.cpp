@@ -1,4 +1,5 @@
 #include "engine/render/Effect.h"
+#include "engine/render/EffectBytes.h"
 
 #include <cstring>
 
@@ -7,84 +8,7 @@ namespace {
 
 constexpr std::uint32_t kByteOrderMarker = 0x04030201u;
 
-// Reads the container's counts and lengths, swapped when its marker says the
-// other byte order, and refuses any that run past the end.
-class ContainerReader {
-public:
-    explicit ContainerReader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
-
-    bool ok = true;
-    bool swapped = false;
-
-    std::uint32_t U32()
-    {
-        if (!ok || m_bytes.size() - m_position < 4) {
-            ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= std::uint32_t{m_bytes[m_position + static_cast<std::size_t>(i)]} << (8 * i);
-        m_position += 4;
-        return swapped ? __builtin_bswap32(v) : v;
-    }
-    const std::uint8_t* Bytes(std::uint32_t n)
-    {
-        if (!ok || m_bytes.size() - m_position < n) {
-            ok = false;
-            return nullptr;
-        }
-        const std::uint8_t* at = m_bytes.data() + m_position;
-        m_position += n;
-        return at;
-    }
-    std::string Text()
-    {
-        const std::uint32_t n = U32();
-        const std::uint8_t* at = Bytes(n);
-        return at != nullptr ? std::string(reinterpret_cast<const char*>(at), n) : std::string();
-    }
-    std::uint32_t Count(std::size_t minBytes)
-    {
-        const std::uint32_t n = U32();
-        if (ok && std::uint64_t{n} * minBytes > m_bytes.size() - m_position)
-            ok = false;
-        return ok ? n : 0;
-    }
-    void Seek(std::size_t position)
-    {
-        if (position > m_bytes.size())
-            ok = false;
-        else
-            m_position = position;
-    }
-
-private:
-    const std::vector<std::uint8_t>& m_bytes;
-    std::size_t m_position = 0;
-};
-
-class ContainerWriter {
-public:
-    void U32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    void Raw(const void* data, std::size_t n)
-    {
-        const auto* b = static_cast<const std::uint8_t*>(data);
-        bytes.insert(bytes.end(), b, b + n);
-    }
-    void Text(const std::string& s)
-    {
-        U32(static_cast<std::uint32_t>(s.size()));
-        Raw(s.data(), s.size());
-    }
-    std::vector<std::uint8_t> bytes;
-};
-
-SmartPtr<Effect> ReadEffect(ContainerReader& in)
+SmartPtr<Effect> ReadEffect(EffectBytesReader& in)
 {
     SmartPtr<Effect> effect(new Effect(in.Text()));
     const std::uint32_t blocks = in.Count(8);
@@ -216,7 +140,7 @@ EffectContainerEntry RigidBodyEntry()
 
 std::vector<SmartPtr<Effect>> ReadEffectContainer(const std::vector<std::uint8_t>& bytes)
 {
-    ContainerReader in(bytes);
+    EffectBytesReader in(bytes.data(), bytes.size());
     in.Seek(4);
     in.swapped = in.U32() != kByteOrderMarker;
     const std::uint32_t count = in.Count(12);
@@ -231,7 +155,7 @@ std::vector<SmartPtr<Effect>> ReadEffectContainer(const std::vector<std::uint8_t
 
 std::vector<std::uint8_t> WriteEffectContainer(const std::vector<EffectContainerEntry>& effects)
 {
-    ContainerWriter out;
+    EffectBytesWriter out;
     out.Raw("EFCT", 4);
     out.U32(kByteOrderMarker);
     out.U32(static_cast<std::uint32_t>(effects.size()));

@@ -1,6 +1,6 @@
 #include "engine/render/Geometry.h"
 
-#include "engine/render/DisplayManager.h"
+#include "engine/render/DeviceAccess.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 #include <algorithm>
@@ -29,23 +29,6 @@ std::optional<Platform::DeclType> ToDeviceDeclType(DeclType type)
     case DeclType::Float16x4: return Platform::DeclType::Half4;
     default: return std::nullopt;
     }
-}
-
-std::optional<Platform::DeclUsage> ToDeviceUsage(DeclUsage usage)
-{
-    switch (usage) {
-    case DeclUsage::Position: return Platform::DeclUsage::Position;
-    case DeclUsage::Normal: return Platform::DeclUsage::Normal;
-    case DeclUsage::TexCoord: return Platform::DeclUsage::TexCoord;
-    case DeclUsage::Color: return Platform::DeclUsage::Colour;
-    default: return std::nullopt;
-    }
-}
-
-Platform::GraphicsDevice* ReadyDevice()
-{
-    DisplayManagerPC& display = DisplayManagerPC::Instance();
-    return display.IsDeviceReady() ? display.GetDevice() : nullptr;
 }
 
 }  // namespace
@@ -138,6 +121,15 @@ void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBi
         record.declaration = device->CreateVertexDeclaration(record.elements);
 }
 
+const std::shared_ptr<Platform::VertexDeclaration>& GeometryBinding_PC::EnsurePassDeclaration(
+    std::size_t effect, std::size_t pass, Platform::GraphicsDevice& device)
+{
+    PassRecord& record = m_effectRecords.at(effect).passes.at(pass);
+    if (record.declaration == nullptr)
+        record.declaration = device.CreateVertexDeclaration(record.elements);
+    return record.declaration;
+}
+
 Geometry::Geometry(SmartPtr<GeometryBinding> binding, SmartPtr<SharedEffectProperties> sharedProperties)
     : m_binding(std::move(binding))
 {
@@ -168,6 +160,8 @@ void ApplyParameterBinding(const ParameterBinding& binding)
     Effect* effect = binding.effect.Get();
     if (effect == nullptr)
         return;
+    // Reused across draws: every parameter of every draw passes through here.
+    thread_local std::vector<std::uint8_t> bytes;
     for (const auto& [descriptor, property] : binding.pairs) {
         const std::uint32_t n = descriptor->elementCount;
         const std::uint32_t handle = descriptor->handle;
@@ -180,8 +174,8 @@ void ApplyParameterBinding(const ParameterBinding& binding)
         if (kind == ParameterKind::VolumeTexture || kind == ParameterKind::CubeTexture ||
             property->GetKind() != kind)
             continue;
-        std::vector<std::uint8_t> bytes;
-        auto append = [&bytes](const void* value, std::size_t size) {
+        bytes.clear();
+        auto append = [](const void* value, std::size_t size) {
             const auto* b = static_cast<const std::uint8_t*>(value);
             bytes.insert(bytes.end(), b, b + size);
         };
@@ -227,8 +221,8 @@ void Geometry::Draw()
             device->SetStreamSource(static_cast<int>(i), stream.GetVertexBuffer(), 0, stream.GetVertexSize());
             vertexCount = std::min(vertexCount, stream.GetVertexCount());
         }
-        device->SetVertexDeclaration(pass.declaration != nullptr ? pass.declaration
-                                                                 : device->CreateVertexDeclaration(pass.elements));
+        device->SetVertexDeclaration(m_binding->EnsurePassDeclaration(static_cast<std::size_t>(m_currentEffect), p,
+                                                                      *device));
         IIndexStream& indices = *pass.indexStream;
         indices.PrepareIndexBuffer();
         effect.BeginPass(p);

@@ -17,6 +17,10 @@
 #include <vector>
 
 
+namespace Platform {
+class GraphicsDevice;
+}
+
 namespace Brimsel {
 
 struct PassRecord {
@@ -39,6 +43,10 @@ public:
     const SmartPtr<IIndexStream>& GetDefaultIndexStream() const { return m_defaultIndexStream; }
     // Built when empty.
     const std::vector<EffectRecord>& GetEffectRecords();
+    // The pass's declaration, made on the device and kept when the records
+    // were built before there was one.
+    const std::shared_ptr<Platform::VertexDeclaration>& EnsurePassDeclaration(std::size_t effect, std::size_t pass,
+                                                                              Platform::GraphicsDevice& device);
 
 protected:
     void DropRecords() { m_effectRecords.clear(); }

@@ -119,9 +119,8 @@ Platform::Light QuadLight()
     return light;
 }
 
-// The display manager's sampler answers for the settings the game runs with:
-// clamped, linear filtering.
-// The display manager's sampler settings, already in device numbering.
+// The display manager's sampler settings (clamped, linear filtering), already
+// in device numbering.
 void SetQuadSampler(GraphicsDevice& device)
 {
     const Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
@@ -234,7 +233,7 @@ void DrawQuad(Colour colour)
     device->SetVertexFormat(kImmediateVertexFormat);
     device->DrawPrimitive(Platform::PrimitiveType::TriangleStrip, 0, 2);
     SetMaterialSource(*device, MaterialSource::Colour1);
-    SetQuadSampler(*device);
+    // Sampler 0 still holds the getters' values from PrepareQuad.
     SetMipFilter(*device, Platform::TextureFilter::Linear);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/IndexStream.h"
 
-#include "engine/render/DisplayManager.h"
+#include "engine/render/DeviceAccess.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 #include <algorithm>
@@ -88,8 +88,10 @@ void IndexStreamBasic::OnSourceDataChanged(IIndexSource& source)
 
 void IndexStreamBasic::PrepareIndexBuffer()
 {
-    DisplayManagerPC& display = DisplayManagerPC::Instance();
-    if (m_buffer != nullptr || !m_source || !display.IsDeviceReady())
+    if (m_buffer != nullptr || !m_source)
+        return;
+    Platform::GraphicsDevice* device = ReadyDevice();
+    if (device == nullptr)
         return;
     const std::uint32_t count = m_source->GetIndexCount();
     const std::uint32_t outputSize = GetIndexSize();
@@ -98,7 +100,7 @@ void IndexStreamBasic::PrepareIndexBuffer()
     const std::uint64_t length = std::uint64_t{count} * outputSize;
     if (length > UINT32_MAX)
         return;
-    auto buffer = display.GetDevice()->CreateIndexBuffer(
+    auto buffer = device->CreateIndexBuffer(
         static_cast<std::uint32_t>(length),
         outputSize == 4 ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16);
     if (buffer == nullptr)

@@ -25,17 +25,12 @@ Matrix44 LocalNodeMatrix(const ModelNodeRecord& record)
         for (int c = 0; c < 3; ++c)
             scale.m[r][c] = record.scale.m[r][c];
 
-    const float x = record.rotation.x, y = record.rotation.y, z = record.rotation.z, w = record.rotation.w;
+    // Row vectors: the rotation is the transpose of the column-vector form.
+    const Matrix33 turn = record.rotation.ToMatrix33Homogeneous();
     Matrix44 rotation = Matrix44::Identity();
-    rotation.m[0][0] = x * x + w * w - y * y - z * z;
-    rotation.m[0][1] = 2 * x * y + 2 * w * z;
-    rotation.m[0][2] = 2 * x * z - 2 * y * w;
-    rotation.m[1][0] = 2 * x * y - 2 * w * z;
-    rotation.m[1][1] = y * y + w * w - x * x - z * z;
-    rotation.m[1][2] = 2 * y * z + 2 * x * w;
-    rotation.m[2][0] = 2 * y * w + 2 * x * z;
-    rotation.m[2][1] = 2 * y * z - 2 * x * w;
-    rotation.m[2][2] = z * z + w * w - x * x - y * y;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rotation.m[r][c] = turn.m[c][r];
 
     Matrix44 local;
     Matrix44::Multiply(local, scale, rotation);

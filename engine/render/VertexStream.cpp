@@ -1,6 +1,6 @@
 #include "engine/render/VertexStream.h"
 
-#include "engine/render/DisplayManager.h"
+#include "engine/render/DeviceAccess.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 namespace Brimsel {
@@ -12,9 +12,10 @@ void VertexStreamBasic_PC::EnsureBufferSize(std::uint32_t n)
         return;
     m_buffer.reset();
     m_bufferSize = n;
-    DisplayManagerPC& display = DisplayManagerPC::Instance();
-    if (n != 0 && display.IsDeviceReady())
-        m_buffer = display.GetDevice()->CreateVertexBuffer(n);
+    if (n == 0)
+        return;
+    if (Platform::GraphicsDevice* device = ReadyDevice())
+        m_buffer = device->CreateVertexBuffer(n);
 }
 
 void VertexStreamBasic_PC::OnDeviceLost()

@@ -604,7 +604,7 @@ public:
     std::shared_ptr<Texture2D> CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                              TextureFormat format) override
     {
-        if (!SupportsTextureFormat(format) || width == 0 || height == 0)
+        if (!SupportsTextureFormat(format) || !TextureSizeAllowed(width, height))
             return nullptr;
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -724,26 +724,8 @@ protected:
 private:
     bool BuildProgram(std::string& failure)
     {
-        const GLuint vertex = CompileGlShader(GL_VERTEX_SHADER, kFixedFunctionVertexShader, failure);
-        if (vertex == 0)
+        if (!LinkGlProgram(m_program, kFixedFunctionVertexShader, kFixedFunctionFragmentShader, {}, failure))
             return false;
-        const GLuint fragment = CompileGlShader(GL_FRAGMENT_SHADER, kFixedFunctionFragmentShader, failure);
-        if (fragment == 0) {
-            glDeleteShader(vertex);
-            return false;
-        }
-        m_program = glCreateProgram();
-        glAttachShader(m_program, vertex);
-        glAttachShader(m_program, fragment);
-        glLinkProgram(m_program);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            failure = "shader link failed";
-            return false;
-        }
         m_uniforms.Find(m_program);
         UseEmulationProgram();
         m_uniformCache.Int(m_uniforms.texture, 0);

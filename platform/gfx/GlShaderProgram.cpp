@@ -13,32 +13,12 @@ GlShaderProgram::GlShaderProgram(const std::string& vertexSource, const std::str
                                  std::vector<ProgramAttribute> attributes, std::shared_ptr<const bool> contextAlive)
     : ShaderProgram(std::move(attributes)), m_contextAlive(std::move(contextAlive))
 {
-    const GLuint vertex = CompileGlShader(GL_VERTEX_SHADER, vertexSource.c_str(), m_failure);
-    if (vertex == 0)
+    m_valid = LinkGlProgram(m_name, vertexSource.c_str(), fragmentSource.c_str(), GetAttributes(), m_failure);
+    if (!m_valid)
         return;
-    const GLuint fragment = CompileGlShader(GL_FRAGMENT_SHADER, fragmentSource.c_str(), m_failure);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return;
-    }
-    m_name = glCreateProgram();
-    glAttachShader(m_name, vertex);
-    glAttachShader(m_name, fragment);
-    for (const ProgramAttribute& a : GetAttributes()) {
-        const int location = AttributeLocation(a.usage, a.usageIndex);
-        if (location >= 0)
-            glBindAttribLocation(m_name, static_cast<GLuint>(location), a.name.c_str());
-    }
-    glLinkProgram(m_name);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(m_name, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        m_failure = "shader link failed";
-        return;
-    }
-    m_valid = true;
+    m_alphaTestLocation = glGetUniformLocation(m_name, "zAlphaTest");
+    m_alphaFuncLocation = glGetUniformLocation(m_name, "zAlphaFunc");
+    m_alphaRefLocation = glGetUniformLocation(m_name, "zAlphaRef");
 }
 
 GlShaderProgram::~GlShaderProgram()
@@ -50,10 +30,18 @@ GlShaderProgram::~GlShaderProgram()
 void GlShaderProgram::Apply(bool alphaTest, std::uint32_t alphaFunc, std::uint32_t alphaRef) const
 {
     glUseProgram(m_name);
-    for (const auto& [name, value] : GetUniforms()) {
-        const GLint location = glGetUniformLocation(m_name, name.c_str());
+    const auto& uniforms = GetUniforms();
+    if (m_uniformLocations.size() != uniforms.size()) {
+        m_uniformLocations.clear();
+        for (const auto& entry : uniforms)
+            m_uniformLocations.push_back(glGetUniformLocation(m_name, entry.first.c_str()));
+    }
+    std::size_t index = 0;
+    for (const auto& entry : uniforms) {
+        const GLint location = m_uniformLocations[index++];
         if (location < 0)
             continue;
+        const UniformValue& value = entry.second;
         const auto count = static_cast<GLsizei>(value.count);
         switch (value.type) {
         case UniformType::Int: glUniform1iv(location, 1, value.ints.data()); break;
@@ -64,9 +52,9 @@ void GlShaderProgram::Apply(bool alphaTest, std::uint32_t alphaFunc, std::uint32
         case UniformType::Mat4: glUniformMatrix4fv(location, count, GL_FALSE, value.floats.data()); break;
         }
     }
-    glUniform1i(glGetUniformLocation(m_name, "zAlphaTest"), alphaTest ? 1 : 0);
-    glUniform1i(glGetUniformLocation(m_name, "zAlphaFunc"), static_cast<GLint>(alphaFunc));
-    glUniform1i(glGetUniformLocation(m_name, "zAlphaRef"), static_cast<GLint>(alphaRef & 0xFFu));
+    glUniform1i(m_alphaTestLocation, alphaTest ? 1 : 0);
+    glUniform1i(m_alphaFuncLocation, static_cast<GLint>(alphaFunc));
+    glUniform1i(m_alphaRefLocation, static_cast<GLint>(alphaRef & 0xFFu));
 }
 
 }  // namespace Platform

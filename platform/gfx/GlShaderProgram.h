@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -24,6 +25,12 @@ public:
 private:
     std::shared_ptr<const bool> m_contextAlive;
     unsigned int m_name = 0;
+    // Locations of the alpha-test uniforms, and of the caller's uniforms in
+    // their map order; names are only ever added, so a new count means new names.
+    int m_alphaTestLocation = -1;
+    int m_alphaFuncLocation = -1;
+    int m_alphaRefLocation = -1;
+    mutable std::vector<int> m_uniformLocations;
 };
 
 }  // namespace Platform

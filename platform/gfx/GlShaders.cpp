@@ -23,6 +23,38 @@ unsigned int CompileGlShader(unsigned int kind, const char* source, std::string&
     return 0;
 }
 
+bool LinkGlProgram(unsigned int& program, const char* vertexSource, const char* fragmentSource,
+                   const std::vector<ProgramAttribute>& attributes, std::string& failure)
+{
+    program = 0;
+    const GLuint vertex = CompileGlShader(GL_VERTEX_SHADER, vertexSource, failure);
+    if (vertex == 0)
+        return false;
+    const GLuint fragment = CompileGlShader(GL_FRAGMENT_SHADER, fragmentSource, failure);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    for (const ProgramAttribute& a : attributes) {
+        const int location = AttributeLocation(a.usage, a.usageIndex);
+        if (location >= 0)
+            glBindAttribLocation(program, static_cast<GLuint>(location), a.name.c_str());
+    }
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        failure = "shader link failed";
+        return false;
+    }
+    return true;
+}
+
 // Matrices arrive untransposed from row-major storage, so GLSL sees their
 // transposes and M * v here is the row vector v x M. Clip z is remapped from
 // the 0..w range the projections produce to GL's -w..w.

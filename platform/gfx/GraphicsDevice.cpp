@@ -229,7 +229,12 @@ void GraphicsDevice::SetVertexFormat(std::uint32_t format)
 {
     m_vertexFormat = format;
     m_declaration.reset();
-    m_activeDeclaration = format != 0 ? std::make_shared<VertexDeclaration>(ElementsOfVertexFormat(format)) : nullptr;
+    // Sprites set the same format for every quad; build its declaration once.
+    if (format != 0 && format != m_formatDeclarationOf) {
+        m_formatDeclaration = std::make_shared<VertexDeclaration>(ElementsOfVertexFormat(format));
+        m_formatDeclarationOf = format;
+    }
+    m_activeDeclaration = format != 0 ? m_formatDeclaration : nullptr;
     OnCall({DeviceCallKind::VertexFormat, 0, 0, format});
 }
 

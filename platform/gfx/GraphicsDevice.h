@@ -175,6 +175,8 @@ private:
     std::uint32_t m_vertexFormat = 0;
     std::shared_ptr<VertexDeclaration> m_declaration;
     std::shared_ptr<VertexDeclaration> m_activeDeclaration;  // the declaration or the format's
+    std::shared_ptr<VertexDeclaration> m_formatDeclaration;  // of the last format set
+    std::uint32_t m_formatDeclarationOf = 0;
     std::shared_ptr<ShaderProgram> m_program;
 };
 

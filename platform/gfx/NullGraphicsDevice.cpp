@@ -77,7 +77,7 @@ std::shared_ptr<IndexBuffer> NullGraphicsDevice::CreateIndexBuffer(std::uint32_t
 std::shared_ptr<Texture2D> NullGraphicsDevice::CreateTexture(std::uint32_t width, std::uint32_t height,
                                                              std::uint32_t levels, TextureFormat format)
 {
-    if (!SupportsTextureFormat(format) || width == 0 || height == 0)
+    if (!SupportsTextureFormat(format) || !TextureSizeAllowed(width, height))
         return nullptr;
     return std::make_shared<NullTexture>(width, height, levels, format);
 }

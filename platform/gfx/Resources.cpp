@@ -148,6 +148,11 @@ std::uint32_t VertexFormatStride(std::uint32_t format)
     return stride;
 }
 
+bool TextureSizeAllowed(std::uint32_t width, std::uint32_t height)
+{
+    return width != 0 && height != 0 && width <= kMaxTextureDimension && height <= kMaxTextureDimension;
+}
+
 Texture2D::Texture2D(std::uint32_t width, std::uint32_t height, std::uint32_t levels, TextureFormat format)
     : m_width(std::max(1u, width)), m_height(std::max(1u, height)), m_format(format)
 {

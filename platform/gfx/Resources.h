@@ -152,4 +152,10 @@ private:
 // The number of levels of a full chain down to 1 x 1.
 std::uint32_t FullMipChainLength(std::uint32_t width, std::uint32_t height);
 
+// The largest side any backend makes a texture with: every texture keeps a
+// CPU copy of its levels, so a file that states absurd sizes must not
+// decide how much memory is taken.
+constexpr std::uint32_t kMaxTextureDimension = 16384;
+bool TextureSizeAllowed(std::uint32_t width, std::uint32_t height);
+
 }  // namespace Platform

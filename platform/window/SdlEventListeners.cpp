@@ -1,6 +1,7 @@
 #include "platform/window/SdlEventListeners.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -33,10 +34,15 @@ void RemoveSdlEventListener(SdlEventListener listener, void* context)
 
 void NotifySdlEventListeners(const SDL_Event& event)
 {
-    // A copy, so that a listener may remove itself while being called.
-    const std::vector<Entry> snapshot = Listeners();
-    for (const Entry& entry : snapshot)
+    // The live list, so a listener removed by an earlier one is not called;
+    // a listener may remove itself, which moves the next one to its place.
+    auto& listeners = Listeners();
+    for (std::size_t i = 0; i < listeners.size();) {
+        const Entry entry = listeners[i];
         entry.first(event, entry.second);
+        if (i < listeners.size() && listeners[i] == entry)
+            ++i;
+    }
 }
 
 }  // namespace Platform

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace Platform {
 namespace {
 
@@ -123,16 +125,25 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowDesc& desc)
 
 void Window::CentreOnDisplay()
 {
-    const DisplayBounds display = GetDisplayBounds();
     const WindowSize client = GetClientSize();
+    CentreOnDisplay(client.width, client.height);
+}
+
+void Window::CentreOnDisplay(std::int32_t clientWidth, std::int32_t clientHeight)
+{
+    const DisplayBounds display = GetDisplayBounds();
     const WindowBorders borders = GetBorders();
-    const float outerWidth = static_cast<float>(client.width + borders.left + borders.right);
-    const float outerHeight = static_cast<float>(client.height + borders.top + borders.bottom);
+    const float outerWidth = static_cast<float>(clientWidth + borders.left + borders.right);
+    const float outerHeight = static_cast<float>(clientHeight + borders.top + borders.bottom);
     const float x = static_cast<float>(display.left) + static_cast<float>(display.right - display.left) * 0.5f -
                     outerWidth * 0.5f;
     const float y = static_cast<float>(display.top) + static_cast<float>(display.bottom - display.top) * 0.5f -
                     outerHeight * 0.5f;
-    SetPosition(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    // A corner no int32 can hold goes to the lowest, as the hardware conversion gives.
+    const auto corner = [](float v) {
+        return v > -2147483904.0f && v < 2147483648.0f ? static_cast<std::int32_t>(v) : INT32_MIN;
+    };
+    SetPosition(corner(x), corner(y));
 }
 
 NullWindow::NullWindow(const WindowDesc& desc)

@@ -59,8 +59,10 @@ public:
     virtual void Show() = 0;
     virtual void Raise() = 0;
 
-    // Places the window's outer frame at the centre of the primary display.
+    // Places the window's outer frame at the centre of the primary display,
+    // for its present client size or for one just asked for.
     void CentreOnDisplay();
+    void CentreOnDisplay(std::int32_t clientWidth, std::int32_t clientHeight);
 };
 
 // A real SDL window with the GL video backend, a window that only records

@@ -262,6 +262,10 @@ TEST(NullGraphicsDevice, ResourcesKeepTheirContentsAndRefuseBadLocks)
     EXPECT_EQ(level.rows, 1u);
     EXPECT_FALSE(texture->LockLevel(4, level));
     EXPECT_EQ(device.CreateTexture(4, 4, 1, TextureFormat::Unknown), nullptr);
+    // Sizes a damaged file may state are refused before any memory is taken.
+    EXPECT_EQ(device.CreateTexture(65535, 65535, 0, TextureFormat::A8R8G8B8), nullptr);
+    EXPECT_EQ(device.CreateTexture(kMaxTextureDimension + 1, 1, 1, TextureFormat::DXT1), nullptr);
+    EXPECT_NE(device.CreateTexture(kMaxTextureDimension, 1, 1, TextureFormat::DXT1), nullptr);
 
     // A bound texture stays alive while the device holds it.
     device.SetTexture(0, texture);
