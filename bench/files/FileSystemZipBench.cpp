@@ -64,7 +64,8 @@ const Archive& LargeArchive()
             const std::size_t size = 4096u << (i % 7);
             std::vector<std::uint8_t> bytes(size);
             for (std::size_t b = 0; b < size; ++b)
-                bytes[b] = (i % 2) ? static_cast<std::uint8_t>(random()) : static_cast<std::uint8_t>("<fruit name=\"apple\"/>\n"[b % 22]);
+                bytes[b] = (i % 2) ? static_cast<std::uint8_t>(random())
+                                   : static_cast<std::uint8_t>("<fruit name=\"apple\"/>\n"[b % 22]);
             const std::string name = "textures/entry" + std::to_string(i) + ".tex";
             writer.AddFile("fruit/" + name, std::move(bytes));
             made.entries.push_back(name);
@@ -77,10 +78,7 @@ const Archive& LargeArchive()
     return archive;
 }
 
-const Archive& Pick(const benchmark::State& state)
-{
-    return state.range(0) == 0 ? StandInArchive() : LargeArchive();
-}
+const Archive& Pick(const benchmark::State& state) { return state.range(0) == 0 ? StandInArchive() : LargeArchive(); }
 
 void ReadThroughFileSystemZip(benchmark::State& state)
 {

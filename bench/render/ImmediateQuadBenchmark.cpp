@@ -147,8 +147,15 @@ void OneDeviceCall(benchmark::State& state)
             Stage::Position(i, x, y);
             for (int c = 0; c < 6; ++c) {
                 ImmediateVertex& v = vertices[static_cast<std::size_t>(i) * 6 + static_cast<std::size_t>(c)];
-                v = {kCorners[c][0] * kQuadSize + x, kCorners[c][1] * kQuadSize + y, 0, 0, 0, 1, 0xFFFFFFFFu,
-                     kCorners[c][2], kCorners[c][3]};
+                v = {kCorners[c][0] * kQuadSize + x,
+                     kCorners[c][1] * kQuadSize + y,
+                     0,
+                     0,
+                     0,
+                     1,
+                     0xFFFFFFFFu,
+                     kCorners[c][2],
+                     kCorners[c][3]};
             }
         }
         MatrixManager::ResetStack(kWorldStack);

@@ -55,8 +55,7 @@ struct Stage {
         device->SetRenderState(Platform::RenderState::ZEnable, 0);
         device->SetRenderState(Platform::RenderState::Lighting, 0);
         device->SetRenderState(Platform::RenderState::AlphaBlendEnable, 1);
-        device->SetRenderState(Platform::RenderState::SrcBlend,
-                               Platform::StateValue(Platform::BlendFactor::SrcAlpha));
+        device->SetRenderState(Platform::RenderState::SrcBlend, Platform::StateValue(Platform::BlendFactor::SrcAlpha));
         device->SetRenderState(Platform::RenderState::DestBlend,
                                Platform::StateValue(Platform::BlendFactor::InvSrcAlpha));
         MatrixManager::Reset();
@@ -74,10 +73,7 @@ struct Stage {
         Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
     }
 
-    static Vector3 BlockPosition(int block)
-    {
-        return {-300.0f, 220.0f - static_cast<float>(block) * 56.0f, 0.0f};
-    }
+    static Vector3 BlockPosition(int block) { return {-300.0f, 220.0f - static_cast<float>(block) * 56.0f, 0.0f}; }
 };
 
 constexpr float kScale = 16.0f;

@@ -18,20 +18,11 @@ void CopyText(char* destination, std::size_t capacity, const char* text)
 
 BrimselGame::~BrimselGame() = default;
 
-void BrimselGame::SetLogoTexture(const SmartPtr<Texture>& texture)
-{
-    m_logoTexture = texture;
-}
+void BrimselGame::SetLogoTexture(const SmartPtr<Texture>& texture) { m_logoTexture = texture; }
 
-SmartPtr<Texture> BrimselGame::GetLogoTexture() const
-{
-    return m_logoTexture;
-}
+SmartPtr<Texture> BrimselGame::GetLogoTexture() const { return m_logoTexture; }
 
-void BrimselGame::ReleaseLogoTexture()
-{
-    m_logoTexture = SmartPtr<Texture>();
-}
+void BrimselGame::ReleaseLogoTexture() { m_logoTexture = SmartPtr<Texture>(); }
 
 BrimselGame::BrimselGame()
 {
@@ -53,20 +44,11 @@ void BrimselGame::SetVersion(const char* text)
     CopyText(m_platform, sizeof m_platform, "PC");
 }
 
-void BrimselGame::SetPlatform(const char* text)
-{
-    CopyText(m_platform, sizeof m_platform, text);
-}
+void BrimselGame::SetPlatform(const char* text) { CopyText(m_platform, sizeof m_platform, text); }
 
-void BrimselGame::SetLocale(const char* text)
-{
-    CopyText(m_locale, sizeof m_locale, text);
-}
+void BrimselGame::SetLocale(const char* text) { CopyText(m_locale, sizeof m_locale, text); }
 
-bool BrimselGame::DetectSlowHardware(const char*, const char*)
-{
-    return false;
-}
+bool BrimselGame::DetectSlowHardware(const char*, const char*) { return false; }
 
 void BrimselGame::MountFileSystems(const char*, const char*) {}
 void BrimselGame::CloseControlsAndResetWaves(int) {}
@@ -77,10 +59,7 @@ void BrimselGame::Shutdown() {}
 void BrimselGame::Suspend() {}
 void BrimselGame::Resume() {}
 void BrimselGame::NotifyControlsAndSave() {}
-bool BrimselGame::Reserved22(int)
-{
-    return false;
-}
+bool BrimselGame::Reserved22(int) { return false; }
 void BrimselGame::Reserved23(int) {}
 
 }  // namespace Brimsel

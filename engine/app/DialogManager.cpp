@@ -52,9 +52,8 @@ Dialog* DialogManager::ShowWithTwoButtons(const char* title, const char* text, c
 }
 
 Dialog* DialogManager::ShowWithThreeButtons(const char* title, const char* text, const char* label1,
-                                            Delegate0<void> callback1, const char* label2,
-                                            Delegate0<void> callback2, const char* label3,
-                                            Delegate0<void> callback3, bool push)
+                                            Delegate0<void> callback1, const char* label2, Delegate0<void> callback2,
+                                            const char* label3, Delegate0<void> callback3, bool push)
 {
     Dialog* dialog = ShowWithTwoButtons(title, text, label1, callback1, label2, callback2, false);
     if (dialog) {

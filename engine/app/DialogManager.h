@@ -36,8 +36,8 @@ public:
     virtual Dialog* ShowWithTwoButtons(const char* title, const char* text, const char* label1,
                                        Delegate0<void> callback1, const char* label2, Delegate0<void> callback2,
                                        bool push);
-    virtual Dialog* ShowWithOneButton(const char* title, const char* text, const char* label,
-                                      Delegate0<void> callback, bool push);
+    virtual Dialog* ShowWithOneButton(const char* title, const char* text, const char* label, Delegate0<void> callback,
+                                      bool push);
     virtual Dialog* Show(const char* title, const char* text, bool push);
     // Queues a dialog (not owned); the first in the queue is the one shown.
     virtual void Push(Dialog* dialog);

@@ -38,8 +38,7 @@ float GetFrameSeconds()
             g_frameTimer.previousCounter = now;
             g_frameTimer.counterRead = true;
         }
-        const double seconds =
-            static_cast<double>(now - g_frameTimer.previousCounter) / static_cast<double>(frequency);
+        const double seconds = static_cast<double>(now - g_frameTimer.previousCounter) / static_cast<double>(frequency);
         g_frameTimer.previousCounter = now;
         return static_cast<float>(seconds);
     }
@@ -49,10 +48,7 @@ float GetFrameSeconds()
     return static_cast<float>(elapsed) * 0.001f;
 }
 
-void ResetFrameTimer()
-{
-    g_frameTimer = FrameTimerState{};
-}
+void ResetFrameTimer() { g_frameTimer = FrameTimerState{}; }
 
 void GetLocalDateTime(std::tm* out)
 {
@@ -70,9 +66,7 @@ std::int32_t SystemManager::Init()
     return 0;
 }
 
-void SystemManager::Shutdown()
-{
-}
+void SystemManager::Shutdown() {}
 
 bool SystemManager::Pump(float* dt)
 {

@@ -8,10 +8,7 @@
 namespace Brimsel {
 namespace {
 
-std::int32_t Tenfold(std::int32_t value)
-{
-    return SaturateToInt32(static_cast<std::int64_t>(value) * 10);
-}
+std::int32_t Tenfold(std::int32_t value) { return SaturateToInt32(static_cast<std::int64_t>(value) * 10); }
 
 }  // namespace
 

@@ -72,10 +72,7 @@ constexpr std::array<std::uint16_t, kArcTanTableSize> MakeArcTanTable()
 constexpr std::array<float, kSineTableSize> SineTable = MakeSineTable();
 constexpr std::array<std::uint16_t, kArcTanTableSize> ArcTanTable = MakeArcTanTable();
 
-Angle16 Angle16FromDegrees(float degrees)
-{
-    return static_cast<Angle16>(TruncateToInt32(degrees * 182.0f) & 0xFFFF);
-}
+Angle16 Angle16FromDegrees(float degrees) { return static_cast<Angle16>(TruncateToInt32(degrees * 182.0f) & 0xFFFF); }
 
 std::int32_t AngleDifference16(Angle16 a, Angle16 b)
 {

@@ -37,8 +37,7 @@ Colour Colour::FromFloatRGB(float r, float g, float b)
 Colour Colour::FromTintedARGB(const Vector3& factors, std::uint32_t argb)
 {
     const Colour source{argb};
-    return Colour{Pack(source.GetAlpha(),
-                       ClampedChannel(static_cast<float>(source.GetRed()) * factors.x),
+    return Colour{Pack(source.GetAlpha(), ClampedChannel(static_cast<float>(source.GetRed()) * factors.x),
                        ClampedChannel(static_cast<float>(source.GetGreen()) * factors.y),
                        ClampedChannel(static_cast<float>(source.GetBlue()) * factors.z))};
 }
@@ -51,8 +50,7 @@ Colour Colour::Assign(const Colour& other)
 
 Colour LerpColour(const Colour& first, const Colour& second, float t)
 {
-    return Colour{Pack(LerpChannel(first.GetAlpha(), second.GetAlpha(), t),
-                       LerpChannel(first.GetRed(), second.GetRed(), t),
-                       LerpChannel(first.GetGreen(), second.GetGreen(), t),
-                       LerpChannel(first.GetBlue(), second.GetBlue(), t))};
+    return Colour{
+        Pack(LerpChannel(first.GetAlpha(), second.GetAlpha(), t), LerpChannel(first.GetRed(), second.GetRed(), t),
+             LerpChannel(first.GetGreen(), second.GetGreen(), t), LerpChannel(first.GetBlue(), second.GetBlue(), t))};
 }

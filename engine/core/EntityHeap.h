@@ -65,10 +65,7 @@ private:
 
     BlockHeader& Header(std::uint32_t offset) const;
     static std::uint32_t SizeOf(const BlockHeader& header) { return header.sizeAndState & 0xFFFFFFu; }
-    static BlockState StateOf(const BlockHeader& header)
-    {
-        return static_cast<BlockState>(header.sizeAndState >> 24);
-    }
+    static BlockState StateOf(const BlockHeader& header) { return static_cast<BlockState>(header.sizeAndState >> 24); }
     static void SetSizeAndState(BlockHeader& header, std::uint32_t size, BlockState state)
     {
         header.sizeAndState = size | (static_cast<std::uint32_t>(state) << 24);

@@ -28,10 +28,7 @@ HashedString::HashedString(const char* text)
     Assign(source, LengthFor(characters) - 1);
 }
 
-HashedString::HashedString(const HashedString& other)
-{
-    AssignCopy(other);
-}
+HashedString::HashedString(const HashedString& other) { AssignCopy(other); }
 
 HashedString::HashedString(HashedString&& other) noexcept
     : m_length(other.m_length), m_storage(other.m_storage), m_hash(other.m_hash)
@@ -59,10 +56,7 @@ HashedString& HashedString::operator=(HashedString&& other) noexcept
     return *this;
 }
 
-HashedString::~HashedString()
-{
-    Clear();
-}
+HashedString::~HashedString() { Clear(); }
 
 void HashedString::Assign(const char* text, std::uint32_t n)
 {
@@ -159,7 +153,8 @@ void HashedString::Resize(std::uint32_t newLength, std::uint32_t slack)
     if (wasHeap && isHeap) {
         // Keep the buffer unless it is too small or at least twice too big.
         const std::uint32_t capacity = m_storage.heap.capacity;
-        if (newLength >= capacity || static_cast<std::uint64_t>(capacity) > static_cast<std::uint64_t>(newLength) + slack) {
+        if (newLength >= capacity ||
+            static_cast<std::uint64_t>(capacity) > static_cast<std::uint64_t>(newLength) + slack) {
             char* replacement = new char[newLength];
             std::memcpy(replacement, m_storage.heap.data, std::min(oldLength, newLength));
             delete[] m_storage.heap.data;

@@ -3,15 +3,11 @@
 Vector3 Matrix33::Transform(const Matrix33& matrix, const Vector3& v)
 {
     const auto& m = matrix.m;
-    return Vector3{v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
-                   v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
+    return Vector3{v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0], v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
                    v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
 }
 
-Matrix44 Matrix44::Identity()
-{
-    return FromScale(Vector3{1.0f, 1.0f, 1.0f});
-}
+Matrix44 Matrix44::Identity() { return FromScale(Vector3{1.0f, 1.0f, 1.0f}); }
 
 Matrix44 Matrix44::FromScale(const Vector3& v)
 {

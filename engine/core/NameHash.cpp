@@ -9,6 +9,7 @@ constexpr std::uint32_t kInitialValue = 2053u;
 
 inline void Mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c)
 {
+    // clang-format off
     a -= b; a -= c; a ^= c >> 13;
     b -= c; b -= a; b ^= a << 8;
     c -= a; c -= b; c ^= b >> 13;
@@ -18,6 +19,7 @@ inline void Mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c)
     a -= b; a -= c; a ^= c >> 3;
     b -= c; b -= a; b ^= a << 10;
     c -= a; c -= b; c ^= b >> 15;
+    // clang-format on
 }
 
 // Bytes enter as signed 8-bit values, sign-extended before the shift, which
@@ -78,17 +80,11 @@ std::uint32_t HashNameLower(const char* text, std::size_t length)
     return Lookup2<false>(text ? text : "", text ? length : 0);
 }
 
-std::uint32_t HashNameLower(const char* text)
-{
-    return HashNameLower(text, text ? std::strlen(text) : 0);
-}
+std::uint32_t HashNameLower(const char* text) { return HashNameLower(text, text ? std::strlen(text) : 0); }
 
 std::uint32_t HashPathLower(const char* text, std::size_t length)
 {
     return Lookup2<true>(text ? text : "", text ? length : 0);
 }
 
-std::uint32_t HashPathLower(const char* text)
-{
-    return HashPathLower(text, text ? std::strlen(text) : 0);
-}
+std::uint32_t HashPathLower(const char* text) { return HashPathLower(text, text ? std::strlen(text) : 0); }

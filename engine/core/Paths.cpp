@@ -7,10 +7,7 @@ namespace {
 
 const char* const kSeparator = "\\";
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsSegment(const HashedString& segment, const char* text)
 {

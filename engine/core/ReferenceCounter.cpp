@@ -12,10 +12,7 @@ __ReferenceCounterData::~__ReferenceCounterData()
     }
 }
 
-std::int32_t __ReferenceCounterData::AddReference() noexcept
-{
-    return strongCount_.fetch_add(1) + 1;
-}
+std::int32_t __ReferenceCounterData::AddReference() noexcept { return strongCount_.fetch_add(1) + 1; }
 
 std::int32_t __ReferenceCounterData::Release() noexcept
 {
@@ -52,9 +49,6 @@ __WeakReferenceData* __ReferenceCounterData::GetWeakData()
     return installed;
 }
 
-__ReferenceCounterData* ReferenceCounter::GetCounterData() const
-{
-    return const_cast<ReferenceCounter*>(this);
-}
+__ReferenceCounterData* ReferenceCounter::GetCounterData() const { return const_cast<ReferenceCounter*>(this); }
 
 }  // namespace Brimsel

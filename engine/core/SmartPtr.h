@@ -19,7 +19,10 @@ public:
     SmartPtr(T* object) { Assign(object); }
     SmartPtr(const SmartPtr& other) { Assign(other.Get()); }
     template <class U>
-    SmartPtr(const SmartPtr<U>& other) { Assign(other.Get()); }
+    SmartPtr(const SmartPtr<U>& other)
+    {
+        Assign(other.Get());
+    }
     SmartPtr(SmartPtr&& other) noexcept : object_(other.object_.exchange(nullptr)) {}
     ~SmartPtr() { Reset(); }
 
@@ -62,7 +65,10 @@ public:
     explicit operator bool() const noexcept { return Get() != nullptr; }
 
     template <class U>
-    bool operator==(const SmartPtr<U>& other) const noexcept { return Get() == other.Get(); }
+    bool operator==(const SmartPtr<U>& other) const noexcept
+    {
+        return Get() == other.Get();
+    }
     bool operator==(std::nullptr_t) const noexcept { return Get() == nullptr; }
 
 private:

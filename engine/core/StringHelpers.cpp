@@ -8,10 +8,7 @@
 #include <cstring>
 #include <utility>
 
-std::int32_t ReadLeadingInt32(const char* text)
-{
-    return SaturateToInt32(std::strtoll(text ? text : "", nullptr, 10));
-}
+std::int32_t ReadLeadingInt32(const char* text) { return SaturateToInt32(std::strtoll(text ? text : "", nullptr, 10)); }
 
 int FormatString(char* buffer, std::size_t capacity, const char* format, ...)
 {
@@ -29,7 +26,8 @@ int FormatString(char* buffer, std::size_t capacity, const char* format, ...)
         buffer[0] = '\0';
         return 0;
     }
-    const std::size_t written = static_cast<std::size_t>(wanted) < capacity ? static_cast<std::size_t>(wanted) : capacity - 1;
+    const std::size_t written =
+        static_cast<std::size_t>(wanted) < capacity ? static_cast<std::size_t>(wanted) : capacity - 1;
     return static_cast<int>(written);
 }
 

@@ -8,8 +8,7 @@
 // result never exceeds the buffer: a longer one is cut and terminated. Returns
 // the number of characters written, without the terminator (0 when nothing
 // fits or the format cannot be rendered).
-int FormatString(char* buffer, std::size_t capacity, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int FormatString(char* buffer, std::size_t capacity, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // atoi's reading (leading blanks and a sign, then digits up to the first
 // other character), saturated to 32 bits instead of overflowing.

@@ -5,10 +5,7 @@
 
 namespace {
 
-bool IsContinuationByte(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
+bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The smallest value each sequence length may carry; anything below is an
 // overlong form of a shorter sequence.
@@ -86,15 +83,9 @@ void Utf8StringProxy::Parse(const char* text)
 
 }  // namespace Brimsel
 
-Utf8Iterator::Utf8Iterator(const char* text)
-{
-    Start(text, text && text[0] != '\0');
-}
+Utf8Iterator::Utf8Iterator(const char* text) { Start(text, text && text[0] != '\0'); }
 
-Utf8Iterator::Utf8Iterator(const Brimsel::Utf8StringProxy& text)
-{
-    Start(text.GetText(), text.GetByteLength() != 0);
-}
+Utf8Iterator::Utf8Iterator(const Brimsel::Utf8StringProxy& text) { Start(text.GetText(), text.GetByteLength() != 0); }
 
 void Utf8Iterator::Start(const char* text, bool hasBytes)
 {

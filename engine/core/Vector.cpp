@@ -116,20 +116,11 @@ Vector3& Vector3::Max(Vector3& out, const Vector3& a, const Vector3& b)
     return out;
 }
 
-bool Vector3::Equals(const Vector3& other) const
-{
-    return x == other.x && y == other.y && z == other.z;
-}
+bool Vector3::Equals(const Vector3& other) const { return x == other.x && y == other.y && z == other.z; }
 
-float Vector3::LengthSquared() const
-{
-    return x * x + y * y + z * z;
-}
+float Vector3::LengthSquared() const { return x * x + y * y + z * z; }
 
-float Vector3::Length() const
-{
-    return SqrtF(LengthSquared());
-}
+float Vector3::Length() const { return SqrtF(LengthSquared()); }
 
 float Vector3::Normalize()
 {

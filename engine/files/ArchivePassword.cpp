@@ -10,9 +10,6 @@ constexpr char kPassword[] = {
     0};
 }  // namespace
 
-const char* ArchivePassword()
-{
-    return kPassword;
-}
+const char* ArchivePassword() { return kPassword; }
 
 }  // namespace Brimsel

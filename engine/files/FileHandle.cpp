@@ -5,10 +5,7 @@
 
 FileHandle::FileHandle(const char* path, int mode) : m_path(path ? path : ""), m_mode(mode) {}
 
-FileHandle::~FileHandle()
-{
-    Close();
-}
+FileHandle::~FileHandle() { Close(); }
 
 bool FileHandle::Open()
 {
@@ -56,7 +53,4 @@ void FileHandle::Close()
     m_readAttempted = false;
 }
 
-bool FileHandle::Exists(const char* path)
-{
-    return FileSystemList::Exists(0, path);
-}
+bool FileHandle::Exists(const char* path) { return FileSystemList::Exists(0, path); }

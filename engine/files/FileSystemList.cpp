@@ -4,10 +4,7 @@
 
 namespace {
 
-bool Matches(const Brimsel::IFileSystem& fs, std::uint32_t key)
-{
-    return key == 0 || fs.GetKey() == key;
-}
+bool Matches(const Brimsel::IFileSystem& fs, std::uint32_t key) { return key == 0 || fs.GetKey() == key; }
 
 }  // namespace
 
@@ -29,10 +26,7 @@ void FileSystemList::Mount(Brimsel::IFileSystem* fs, std::int32_t priority, std:
     systems.emplace(before, fs);
 }
 
-void FileSystemList::UnmountAll()
-{
-    Instance().m_systems.clear();
-}
+void FileSystemList::UnmountAll() { Instance().m_systems.clear(); }
 
 bool FileSystemList::Exists(std::uint32_t key, const char* path)
 {

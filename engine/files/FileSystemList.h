@@ -19,8 +19,7 @@ public:
     static bool Exists(std::uint32_t key, const char* path);
     // The size the first file system holding path reports, else -1.
     static std::int32_t GetSize(std::uint32_t key, const char* path);
-    static bool Read(std::uint32_t key, const char* path, std::uint8_t*& data, std::uint32_t& length,
-                     bool& ownsData);
+    static bool Read(std::uint32_t key, const char* path, std::uint8_t*& data, std::uint32_t& length, bool& ownsData);
     // The first file that a matching file system opens, or null.
     static Brimsel::IFile* Open(std::uint32_t key, const char* path, int mode);
 

@@ -13,10 +13,7 @@ namespace Brimsel {
 
 FileSystem_Zip::FileSystem_Zip() = default;
 
-FileSystem_Zip::~FileSystem_Zip()
-{
-    CloseArchive();
-}
+FileSystem_Zip::~FileSystem_Zip() { CloseArchive(); }
 
 void FileSystem_Zip::CloseArchive()
 {
@@ -26,10 +23,7 @@ void FileSystem_Zip::CloseArchive()
     m_entries.clear();
 }
 
-bool FileSystem_Zip::OpenArchive()
-{
-    return OpenArchive("fruit.bin", ArchivePassword());
-}
+bool FileSystem_Zip::OpenArchive() { return OpenArchive("fruit.bin", ArchivePassword()); }
 
 bool FileSystem_Zip::OpenArchive(const char* archivePath, const char* password)
 {
@@ -84,10 +78,7 @@ const FileSystem_Zip::Entry* FileSystem_Zip::Find(const char* path) const
     return &*found;
 }
 
-bool FileSystem_Zip::Exists(const char* path)
-{
-    return Find(path) != nullptr;
-}
+bool FileSystem_Zip::Exists(const char* path) { return Find(path) != nullptr; }
 
 std::int32_t FileSystem_Zip::GetSize(const char* path)
 {

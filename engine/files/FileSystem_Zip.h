@@ -39,8 +39,8 @@ public:
 
 private:
     struct Entry {
-        std::uint32_t hash;   // HashPathLower of the name behind the prefix
-        std::uint32_t size;   // uncompressed
+        std::uint32_t hash;  // HashPathLower of the name behind the prefix
+        std::uint32_t size;  // uncompressed
         std::uint32_t index;  // in the archive
     };
 

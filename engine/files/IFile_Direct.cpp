@@ -40,20 +40,16 @@ void KeepBackup(const std::string& target)
 
 }  // namespace
 
-IFile_Direct::IFile_Direct(IFileSystem* owner, std::FILE* stream, std::uint32_t size,
-                           std::string tempPath, std::string replaceTarget)
+IFile_Direct::IFile_Direct(IFileSystem* owner, std::FILE* stream, std::uint32_t size, std::string tempPath,
+                           std::string replaceTarget)
     : m_owner(owner),
       m_stream(stream),
       m_size(size),
       m_tempPath(std::move(tempPath)),
       m_replaceTarget(std::move(replaceTarget))
-{
-}
+{}
 
-IFile_Direct::~IFile_Direct()
-{
-    Close();
-}
+IFile_Direct::~IFile_Direct() { Close(); }
 
 void IFile_Direct::Close()
 {

@@ -14,8 +14,8 @@ class IFile_Direct final : public IFile {
 public:
     // Takes ownership of stream. With a non-empty replaceTarget, stream is
     // the temporary file tempPath that Commit renames over replaceTarget.
-    IFile_Direct(IFileSystem* owner, std::FILE* stream, std::uint32_t size,
-                 std::string tempPath = {}, std::string replaceTarget = {});
+    IFile_Direct(IFileSystem* owner, std::FILE* stream, std::uint32_t size, std::string tempPath = {},
+                 std::string replaceTarget = {});
     ~IFile_Direct() override;
     IFile_Direct(const IFile_Direct&) = delete;
     IFile_Direct& operator=(const IFile_Direct&) = delete;

@@ -7,13 +7,9 @@ namespace Brimsel {
 
 IFile_Zip::IFile_Zip(IFileSystem* owner, std::uint8_t* data, std::uint32_t size)
     : m_owner(owner), m_data(data), m_size(size)
-{
-}
+{}
 
-IFile_Zip::~IFile_Zip()
-{
-    Close();
-}
+IFile_Zip::~IFile_Zip() { Close(); }
 
 void IFile_Zip::Close()
 {

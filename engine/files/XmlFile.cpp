@@ -165,8 +165,8 @@ bool LoadFileHandle(TiXmlDocument& document, FileHandle& handle)
         // A missing or empty file is told apart from one that is there but
         // cannot be read.
         const bool empty = FileSystemList::GetSize(handle.GetKey(), handle.GetPath().c_str()) <= 0;
-        document.SetError(empty ? TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY : TiXmlBase::TIXML_ERROR_OPENING_FILE,
-                          nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        document.SetError(empty ? TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY : TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr,
+                          nullptr, TIXML_ENCODING_UNKNOWN);
         handle.Close();
         return false;
     }

@@ -6,10 +6,7 @@
 
 namespace Brimsel {
 
-void InputDeviceDXKeyboard::Create()
-{
-    m_created = m_context != nullptr;
-}
+void InputDeviceDXKeyboard::Create() { m_created = m_context != nullptr; }
 
 void InputDeviceDXKeyboard::Release()
 {

@@ -35,10 +35,7 @@ void InputDeviceDXMouse::Reset()
     m_cursorY = m_height * 0.5f;
 }
 
-void InputDeviceDXMouse::OnWindowResized()
-{
-    TakeClientSize();
-}
+void InputDeviceDXMouse::OnWindowResized() { TakeClientSize(); }
 
 void InputDeviceDXMouse::TakeClientSize()
 {

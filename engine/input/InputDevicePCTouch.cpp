@@ -19,15 +19,9 @@ InputDevicePCTouch::~InputDevicePCTouch()
         g_touchDevice = nullptr;
 }
 
-InputDevicePCTouch* InputDevicePCTouch::GetGlobal()
-{
-    return g_touchDevice;
-}
+InputDevicePCTouch* InputDevicePCTouch::GetGlobal() { return g_touchDevice; }
 
-void InputDevicePCTouch::SetGlobal(InputDevicePCTouch* device)
-{
-    g_touchDevice = device;
-}
+void InputDevicePCTouch::SetGlobal(InputDevicePCTouch* device) { g_touchDevice = device; }
 
 void InputDevicePCTouch::Reset()
 {
@@ -35,10 +29,7 @@ void InputDevicePCTouch::Reset()
         Free(s);
 }
 
-void InputDevicePCTouch::Free(int slot)
-{
-    m_slots[slot] = Slot{-1, 0.0f, 0.0f};
-}
+void InputDevicePCTouch::Free(int slot) { m_slots[slot] = Slot{-1, 0.0f, 0.0f}; }
 
 int InputDevicePCTouch::ActiveContactCount() const
 {
@@ -100,11 +91,8 @@ void InputDevicePCTouch::Apply(const Contact& contact)
         DispatchPointer(static_cast<std::uint16_t>(kKeyTouchAxisY1 + found), slot.y, dy, stamp);
         break;
     }
-    case kContactUp:
-        End(found);
-        break;
-    default:
-        break;
+    case kContactUp: End(found); break;
+    default: break;
     }
 }
 

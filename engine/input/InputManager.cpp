@@ -18,10 +18,7 @@ InputManager& InputManager::GetInstance()
     return instance;
 }
 
-InputManager::~InputManager()
-{
-    Shutdown();
-}
+InputManager::~InputManager() { Shutdown(); }
 
 void InputManager::SetQueueEvents(bool flag)
 {
@@ -112,9 +109,8 @@ void InputManager::RemoveBindings(std::uint32_t set)
 {
     for (const auto& device : m_devices)
         device->RemoveBindings(set);
-    std::erase_if(m_bindings, [set](const std::unique_ptr<InputBinding>& binding) {
-        return set == 0 || binding->set == set;
-    });
+    std::erase_if(m_bindings,
+                  [set](const std::unique_ptr<InputBinding>& binding) { return set == 0 || binding->set == set; });
 }
 
 void InputManager::PollDevices(float dt)

@@ -27,18 +27,22 @@ std::vector<NamedCode> BuildKeyNames()
             names.push_back({prefix + std::to_string(i), first + static_cast<std::uint32_t>(i - from)});
     };
     run(3, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
-    run(13, {"KC_Minus", "KC_Equals", "KC_Back", "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P",
-             "OpenBracket", "CloseBracket", "Enter"});
+    run(13,
+        {"KC_Minus", "KC_Equals", "KC_Back", "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "OpenBracket",
+         "CloseBracket", "Enter"});
     run(30, {"LeftCtrl", "A", "S", "D", "F", "G", "H", "J", "K", "L", "Semicolon", "Apostrophe", "Tilde"});
-    run(43, {"LeftShift", "BackSlash", "Z", "X", "C", "V", "B", "N", "M", "Comma", "Dot", "Slash", "RightShift",
-             "KeypadStar", "LeftAlt", "Space", "CapsLock"});
+    run(43,
+        {"LeftShift", "BackSlash", "Z", "X", "C", "V", "B", "N", "M", "Comma", "Dot", "Slash", "RightShift",
+         "KeypadStar", "LeftAlt", "Space", "CapsLock"});
     numbered(60, "F", 1, 10);
     run(70, {"NumLock", "ScrollLock"});
-    run(72, {"Keypad7", "Keypad8", "Keypad9", "KeypadMinus", "Keypad4", "Keypad5", "Keypad6", "KeypadPlus",
-             "Keypad1", "Keypad2", "Keypad3", "Keypad0", "KeypadDot"});
+    run(72,
+        {"Keypad7", "Keypad8", "Keypad9", "KeypadMinus", "Keypad4", "Keypad5", "Keypad6", "KeypadPlus", "Keypad1",
+         "Keypad2", "Keypad3", "Keypad0", "KeypadDot"});
     numbered(85, "F", 11, 15);
-    run(90, {"KeypadEnter", "KeypadSlash", "RightCtrl", "RightAlt", "Home", "Up", "PgUp", "Left", "Right", "End",
-             "Down", "PgDn", "Ins", "Del", "LeftWin", "RightWin", "AppMenu", "SysRq"});
+    run(90,
+        {"KeypadEnter", "KeypadSlash", "RightCtrl", "RightAlt", "Home", "Up", "PgUp", "Left", "Right", "End", "Down",
+         "PgDn", "Ins", "Del", "LeftWin", "RightWin", "AppMenu", "SysRq"});
     numbered(108, "MouseButton", 1, 8);
     run(116, {"MouseAxisX", "MouseAxisY"});
     numbered(137, "Touch", 1, 16);
@@ -78,19 +82,16 @@ std::uint32_t KeyCodeFromName(const char* name)
 std::uint32_t InputStateFromName(const char* name)
 {
     static const std::unordered_map<std::uint32_t, std::uint32_t> states = {
-        {HashNameLower("pressed"), kInputPressed}, {HashNameLower("down"), kInputDown},
+        {HashNameLower("pressed"), kInputPressed},   {HashNameLower("down"), kInputDown},
         {HashNameLower("released"), kInputReleased}, {HashNameLower("up"), kInputUp},
-        {HashNameLower("active"), kInputActive},   {HashNameLower("move"), kInputMove},
+        {HashNameLower("active"), kInputActive},     {HashNameLower("move"), kInputMove},
         {HashNameLower("dead"), kInputDead},
     };
     const auto found = states.find(HashNameLower(name));
     return found == states.end() ? 0 : found->second;
 }
 
-int KeyNameCount()
-{
-    return static_cast<int>(KeyNames().size());
-}
+int KeyNameCount() { return static_cast<int>(KeyNames().size()); }
 
 std::uint32_t KeyCodeFromScanCode(std::uint8_t scanCode)
 {

@@ -15,8 +15,7 @@ public:
     {
         switch (byte) {
         case ' ':
-        case '\t':
-            return;
+        case '\t': return;
         case ':':
             m_action = HashNameLower(m_name.c_str());
             ++m_field;
@@ -35,9 +34,7 @@ public:
             ++m_field;
             m_name.clear();
             return;
-        case '\n':
-            EndLine();
-            return;
+        case '\n': EndLine(); return;
         default:
             if (byte >= 32 && byte <= 175)
                 m_name.push_back(static_cast<char>(byte));

@@ -8,10 +8,10 @@
 
 // One line of a mapping file, as the input manager turns it into a binding.
 struct ParsedBinding {
-    std::uint32_t action = 0;       // name hash of the action
-    std::uint32_t mask = 0;         // event class | accepted state bits
+    std::uint32_t action = 0;  // name hash of the action
+    std::uint32_t mask = 0;  // event class | accepted state bits
     std::uint16_t pointerCode = 0;  // pointer bindings
-    std::uint32_t buttonCode = 0;   // button bindings
+    std::uint32_t buttonCode = 0;  // button bindings
 };
 
 // Reads mapping text: "Action: Key, Key; state, state" per line. Of several

@@ -16,10 +16,7 @@ void BrimselCamera::SetProjection(float nearZ, float farZ, float horizontalAngle
     m_verticalAngle = verticalAngle;
 }
 
-void BrimselCamera::Update(float dt)
-{
-    (void)dt;
-}
+void BrimselCamera::Update(float dt) { (void)dt; }
 
 void BrimselCamera::ApplyPerspective()
 {
@@ -37,25 +34,16 @@ void BrimselCamera::ApplyScreenSpace()
     MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
     const auto halfWidth = static_cast<float>(rect.right >> 1);
     const auto halfHeight = static_cast<float>(rect.bottom >> 1);
-    BuildOrthographicMatrix(MatrixManager::Projection().current, halfHeight, -halfHeight, -halfWidth, halfWidth,
-                            -1.0f, 1000.0f);
+    BuildOrthographicMatrix(MatrixManager::Projection().current, halfHeight, -halfHeight, -halfWidth, halfWidth, -1.0f,
+                            1000.0f);
     MatrixManager::Apply(false);
     MatrixManager::ResetStack(kWorldStack);
 }
 
-void BrimselCamera::SetTarget(const Vector3& target)
-{
-    m_target = target;
-}
+void BrimselCamera::SetTarget(const Vector3& target) { m_target = target; }
 
-void BrimselCamera::SetPosition(const Vector3& position)
-{
-    m_position = position;
-}
+void BrimselCamera::SetPosition(const Vector3& position) { m_position = position; }
 
-void BrimselCamera::SetUp(const Vector3& up)
-{
-    m_up = up;
-}
+void BrimselCamera::SetUp(const Vector3& up) { m_up = up; }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -41,4 +41,4 @@ protected:
     float m_far = 1000.0f;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -10,4 +10,4 @@ Platform::GraphicsDevice* ReadyDevice()
     return display.IsDeviceReady() ? display.GetDevice() : nullptr;
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

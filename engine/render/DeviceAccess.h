@@ -10,4 +10,4 @@ namespace Brimsel {
 // drawing call does nothing then.
 Platform::GraphicsDevice* ReadyDevice();
 
-} // namespace Brimsel
+}  // namespace Brimsel

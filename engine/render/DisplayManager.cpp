@@ -79,10 +79,7 @@ const std::vector<DisplayMode>& DisplayManager::EnumerateDisplayModes()
     return none;
 }
 
-bool DisplayManager::IsDisplayModeSupported(const DisplayMode&)
-{
-    return false;
-}
+bool DisplayManager::IsDisplayModeSupported(const DisplayMode&) { return false; }
 
 // ---- DisplayManagerPC: device and frames ----
 
@@ -145,10 +142,7 @@ void DisplayManagerPC::CreateWindowAndDevice(void* instance, const char* title, 
     m_windowAndDeviceCreated = true;
 }
 
-bool DisplayManagerPC::RebuildDevice(float x, float y)
-{
-    return SetupDevice(x, y);
-}
+bool DisplayManagerPC::RebuildDevice(float x, float y) { return SetupDevice(x, y); }
 
 void DisplayManagerPC::PlaceWindowForDevice(std::uint32_t width, std::uint32_t height, float x, float y)
 {
@@ -224,10 +218,7 @@ bool DisplayManagerPC::SetupDevice(float x, float y)
     return true;
 }
 
-bool DisplayManagerPC::IsDeviceReady() const
-{
-    return GetDevice() != nullptr && !m_deviceLost;
-}
+bool DisplayManagerPC::IsDeviceReady() const { return GetDevice() != nullptr && !m_deviceLost; }
 
 void DisplayManagerPC::BeginFrame()
 {

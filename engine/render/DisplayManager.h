@@ -54,10 +54,7 @@ public:
         m_screenRect = ScreenRect{left, top, right, bottom};
     }
     virtual ScreenRect GetScreenRect() const { return m_screenRect; }
-    virtual float GetAspectRatio() const
-    {
-        return static_cast<float>(GetWidth()) / static_cast<float>(GetHeight());
-    }
+    virtual float GetAspectRatio() const { return static_cast<float>(GetWidth()) / static_cast<float>(GetHeight()); }
     virtual float GetInverseAspectRatio() const
     {
         return static_cast<float>(GetHeight()) / static_cast<float>(GetWidth());

@@ -96,10 +96,7 @@ const std::vector<DisplayMode>& DisplayManagerPC::EnumerateDisplayModes()
     return m_displayModes;
 }
 
-DisplayMode DisplayManagerPC::GetCurrentDisplayMode() const
-{
-    return FromPlatform(Platform::GetDesktopDisplayMode());
-}
+DisplayMode DisplayManagerPC::GetCurrentDisplayMode() const { return FromPlatform(Platform::GetDesktopDisplayMode()); }
 
 bool DisplayManagerPC::IsDisplayModeSupported(const DisplayMode& mode)
 {

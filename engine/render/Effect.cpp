@@ -58,7 +58,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 bool IsIgnoredSemantic(std::string_view semantic)
 {
     return semantic.size() > 6 && EqualsIgnoringCase(semantic.substr(0, 4), "type") && semantic.substr(4, 2) == "::" &&
-           EqualsIgnoringCase(semantic.substr(6), "Ignored");
+        EqualsIgnoringCase(semantic.substr(6), "Ignored");
 }
 
 std::uint32_t SubtreeSize(const EffectParameterInfo& p)
@@ -96,8 +96,7 @@ std::optional<ParameterKind> KindOf(const EffectParameterInfo& p)
         case ParameterType::TextureCube: return ParameterKind::CubeTexture;
         default: return std::nullopt;
         }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -122,13 +121,20 @@ std::optional<Platform::DeclUsage> ToDeviceUsage(DeclUsage usage)
 bool ParseSemanticName(const std::string& text, DeclUsage& usage, std::uint32_t& usageIndex)
 {
     static const std::map<std::string, DeclUsage, std::less<>> table = {
-        {"POSITION", DeclUsage::Position},   {"BLENDWEIGHT", DeclUsage::BlendWeight},
-        {"BLENDINDICES", DeclUsage::BlendIndices}, {"NORMAL", DeclUsage::Normal},
-        {"PSIZE", DeclUsage::PSize},         {"TEXCOORD", DeclUsage::TexCoord},
-        {"TANGENT", DeclUsage::Tangent},     {"BINORMAL", DeclUsage::Binormal},
-        {"TESSFACTOR", DeclUsage::TessFactor}, {"POSITIONT", DeclUsage::PositionT},
-        {"COLOR", DeclUsage::Color},         {"FOG", DeclUsage::Fog},
-        {"DEPTH", DeclUsage::Depth},         {"SAMPLE", DeclUsage::Sample},
+        {"POSITION", DeclUsage::Position},
+        {"BLENDWEIGHT", DeclUsage::BlendWeight},
+        {"BLENDINDICES", DeclUsage::BlendIndices},
+        {"NORMAL", DeclUsage::Normal},
+        {"PSIZE", DeclUsage::PSize},
+        {"TEXCOORD", DeclUsage::TexCoord},
+        {"TANGENT", DeclUsage::Tangent},
+        {"BINORMAL", DeclUsage::Binormal},
+        {"TESSFACTOR", DeclUsage::TessFactor},
+        {"POSITIONT", DeclUsage::PositionT},
+        {"COLOR", DeclUsage::Color},
+        {"FOG", DeclUsage::Fog},
+        {"DEPTH", DeclUsage::Depth},
+        {"SAMPLE", DeclUsage::Sample},
     };
     std::size_t digits = text.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1])))
@@ -233,7 +239,8 @@ void Effect_PC::EnumerateParameters(const std::vector<EffectParameterInfo>& para
         const std::optional<ParameterKind> kind = KindOf(p);
         if (!kind)
             continue;
-        m_descriptors.push_back(ParameterDescriptor{MakeImmutable(key), *kind, p.elements == 0 ? 1 : p.elements, handle, 0});
+        m_descriptors.push_back(
+            ParameterDescriptor{MakeImmutable(key), *kind, p.elements == 0 ? 1 : p.elements, handle, 0});
     }
 }
 
@@ -350,10 +357,7 @@ void Effect_PC::BeginPass(std::uint32_t pass)
     }
 }
 
-void Effect_PC::End()
-{
-    m_begun = false;
-}
+void Effect_PC::End() { m_begun = false; }
 
 void Effect_PC::SetValue(std::uint32_t handle, const void* data, std::uint32_t byteCount)
 {
@@ -382,10 +386,7 @@ TextureRef Effect_PC::GetTextureValue(std::uint32_t handle) const
     return handle < m_values.size() ? m_values[handle].texture : TextureRef();
 }
 
-void Effect::AddPass(std::vector<PassInput> inputs)
-{
-    m_passInputs.push_back(std::move(inputs));
-}
+void Effect::AddPass(std::vector<PassInput> inputs) { m_passInputs.push_back(std::move(inputs)); }
 
 std::uint32_t Effect::AddParameter(std::string_view name, ParameterKind kind, std::uint32_t elementCount)
 {

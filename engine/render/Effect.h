@@ -22,8 +22,20 @@ namespace Brimsel {
 
 // Input usages of a vertex program, numbered as the classic declaration usages.
 enum class DeclUsage : std::uint32_t {
-    Position = 0, BlendWeight, BlendIndices, Normal, PSize, TexCoord, Tangent, Binormal, TessFactor,
-    PositionT, Color, Fog, Depth, Sample
+    Position = 0,
+    BlendWeight,
+    BlendIndices,
+    Normal,
+    PSize,
+    TexCoord,
+    Tangent,
+    Binormal,
+    TessFactor,
+    PositionT,
+    Color,
+    Fog,
+    Depth,
+    Sample
 };
 
 // The device usage a program input is fed from; none for usages the device has no attribute for.

@@ -9,8 +9,21 @@ namespace Brimsel {
 // Parameter classes and types, numbered as the classic effect framework does.
 enum class ParameterClass : std::uint32_t { Scalar = 0, Vector, MatrixRows, MatrixColumns, Object, Struct };
 enum class ParameterType : std::uint32_t {
-    Void = 0, Bool, Int, Float, String, Texture, Texture1D, Texture2D, Texture3D, TextureCube,
-    Sampler, Sampler1D, Sampler2D, Sampler3D, SamplerCube
+    Void = 0,
+    Bool,
+    Int,
+    Float,
+    String,
+    Texture,
+    Texture1D,
+    Texture2D,
+    Texture3D,
+    TextureCube,
+    Sampler,
+    Sampler1D,
+    Sampler2D,
+    Sampler3D,
+    SamplerCube
 };
 
 struct EffectAnnotation {
@@ -48,7 +61,7 @@ struct EffectPassInfo {
     std::vector<EffectAnnotation> annotations;
     std::vector<EffectInputSemantic> inputs;  // in the order the vertex program declares them
     std::vector<EffectStatePair> states;
-    std::string vertexSource;    // GLSL 330
+    std::string vertexSource;  // GLSL 330
     std::string fragmentSource;  // GLSL 330
 };
 

@@ -90,8 +90,8 @@ void main()
 }
 )";
 
-EffectParameterInfo Parameter(const char* name, const char* semantic, ParameterClass parameterClass,
-                              ParameterType type, std::uint32_t rows = 1, std::uint32_t columns = 1)
+EffectParameterInfo Parameter(const char* name, const char* semantic, ParameterClass parameterClass, ParameterType type,
+                              std::uint32_t rows = 1, std::uint32_t columns = 1)
 {
     EffectParameterInfo p;
     p.name = name;
@@ -105,12 +105,15 @@ EffectParameterInfo Parameter(const char* name, const char* semantic, ParameterC
 
 EffectContainerEntry RigidBodyEntry()
 {
-    EffectParameterInfo offset = Parameter("textureOffset", "UVWOffset", ParameterClass::Vector, ParameterType::Float, 1, 3);
-    EffectParameterInfo texture = Parameter("diffuseTexture", "DiffuseMap", ParameterClass::Object, ParameterType::Texture2D);
+    EffectParameterInfo offset =
+        Parameter("textureOffset", "UVWOffset", ParameterClass::Vector, ParameterType::Float, 1, 3);
+    EffectParameterInfo texture =
+        Parameter("diffuseTexture", "DiffuseMap", ParameterClass::Object, ParameterType::Texture2D);
     EffectParameterInfo sampler = Parameter("diffuse", "", ParameterClass::Object, ParameterType::Sampler2D);
     sampler.annotations = {EffectAnnotation{"SamplerSettings", true, "diffuseTexture"}};
     EffectParameterInfo view = Parameter("ViewMat", "View", ParameterClass::MatrixRows, ParameterType::Float, 4, 4);
-    EffectParameterInfo projection = Parameter("ProjMat", "Projection", ParameterClass::MatrixRows, ParameterType::Float, 4, 4);
+    EffectParameterInfo projection =
+        Parameter("ProjMat", "Projection", ParameterClass::MatrixRows, ParameterType::Float, 4, 4);
     EffectParameterInfo global = Parameter("Global", "SceneCamera", ParameterClass::Struct, ParameterType::Void, 0, 0);
     global.members = {view, projection};
     EffectParameterInfo world = Parameter("WorldMat", "World", ParameterClass::MatrixRows, ParameterType::Float, 4, 4);
@@ -124,8 +127,10 @@ EffectContainerEntry RigidBodyEntry()
     pass.fragmentSource = kRigidBodyFragmentSource;
     EffectTechniqueInfo technique;
     technique.name = "t0";
-    technique.annotations = {{"POSITION0", true, "Position"}, {"NORMAL0", true, "Normal"},
-                             {"TEXCOORD0", true, "TexCoord0"}, {"COLOR0", true, "Diffuse"}};
+    technique.annotations = {{"POSITION0", true, "Position"},
+                             {"NORMAL0", true, "Normal"},
+                             {"TEXCOORD0", true, "TexCoord0"},
+                             {"COLOR0", true, "Diffuse"}};
     technique.passes = {pass};
 
     EffectContainerEntry entry;

@@ -12,10 +12,7 @@ T& ValueOrScratch(std::vector<T>& values, std::uint32_t index)
     return index < values.size() ? values[index] : scratch;
 }
 
-std::uint32_t KindIndex(ParameterKind kind)
-{
-    return static_cast<std::uint32_t>(kind);
-}
+std::uint32_t KindIndex(ParameterKind kind) { return static_cast<std::uint32_t>(kind); }
 
 }  // namespace
 

@@ -14,7 +14,16 @@
 namespace Brimsel {
 
 enum class ParameterKind : std::uint32_t {
-    Integer = 0, Float, Bool, Matrix, Float2, Float3, Float4, Texture2D, VolumeTexture, CubeTexture
+    Integer = 0,
+    Float,
+    Bool,
+    Matrix,
+    Float2,
+    Float3,
+    Float4,
+    Texture2D,
+    VolumeTexture,
+    CubeTexture
 };
 constexpr std::uint32_t kParameterKindCount = 10;
 
@@ -62,8 +71,7 @@ public:
     EffectProperty(ImmutableName name, ParameterKind kind, std::uint32_t elementCount, EffectValueBlock* block,
                    std::uint32_t index)
         : m_name(std::move(name)), m_kind(kind), m_elementCount(elementCount), m_block(block), m_index(index)
-    {
-    }
+    {}
 
     const ImmutableName& GetName() const { return m_name; }
     ParameterKind GetKind() const { return m_kind; }

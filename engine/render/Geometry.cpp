@@ -79,8 +79,7 @@ void GeometryBinding::SetEffectGroup(const SmartPtr<EffectGroup>& group)
     Changed.Invoke(*this);
 }
 
-void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBinding_PC& binding,
-                          PassRecord& record)
+void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBinding_PC& binding, PassRecord& record)
 {
     std::vector<const PassInput*> remaining;
     for (const PassInput& input : inputs)
@@ -121,8 +120,8 @@ void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBi
         record.declaration = device->CreateVertexDeclaration(record.elements);
 }
 
-const std::shared_ptr<Platform::VertexDeclaration>& GeometryBinding_PC::EnsurePassDeclaration(
-    std::size_t effect, std::size_t pass, Platform::GraphicsDevice& device)
+const std::shared_ptr<Platform::VertexDeclaration>&
+GeometryBinding_PC::EnsurePassDeclaration(std::size_t effect, std::size_t pass, Platform::GraphicsDevice& device)
 {
     PassRecord& record = m_effectRecords.at(effect).passes.at(pass);
     if (record.declaration == nullptr)
@@ -171,8 +170,7 @@ void ApplyParameterBinding(const ParameterBinding& binding)
             effect->SetTextureValue(handle, property->GetTexture());
             continue;
         }
-        if (kind == ParameterKind::VolumeTexture || kind == ParameterKind::CubeTexture ||
-            property->GetKind() != kind)
+        if (kind == ParameterKind::VolumeTexture || kind == ParameterKind::CubeTexture || property->GetKind() != kind)
             continue;
         bytes.clear();
         auto append = [](const void* value, std::size_t size) {
@@ -221,8 +219,8 @@ void Geometry::Draw()
             device->SetStreamSource(static_cast<int>(i), stream.GetVertexBuffer(), 0, stream.GetVertexSize());
             vertexCount = std::min(vertexCount, stream.GetVertexCount());
         }
-        device->SetVertexDeclaration(m_binding->EnsurePassDeclaration(static_cast<std::size_t>(m_currentEffect), p,
-                                                                      *device));
+        device->SetVertexDeclaration(
+            m_binding->EnsurePassDeclaration(static_cast<std::size_t>(m_currentEffect), p, *device));
         IIndexStream& indices = *pass.indexStream;
         indices.PrepareIndexBuffer();
         effect.BeginPass(p);

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-
 namespace Platform {
 class GraphicsDevice;
 }
@@ -24,7 +23,7 @@ class GraphicsDevice;
 namespace Brimsel {
 
 struct PassRecord {
-    SmartPtr<IIndexStream> indexStream;          // null: the pass is not drawn
+    SmartPtr<IIndexStream> indexStream;  // null: the pass is not drawn
     std::vector<SmartPtr<IVertexStream>> streams;  // stream number = position
     std::shared_ptr<Platform::VertexDeclaration> declaration;
     // The declaration's elements as built, kept whether or not a device made it.
@@ -73,8 +72,7 @@ public:
 
 // Matches a pass's inputs to the streams' elements; the first stream with an
 // element of an input's name supplies it.
-void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBinding_PC& binding,
-                          PassRecord& record);
+void BuildPassDeclaration(const std::vector<PassInput>& inputs, const GeometryBinding_PC& binding, PassRecord& record);
 
 struct ParameterBinding {
     SmartPtr<Effect> effect;

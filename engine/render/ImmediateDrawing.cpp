@@ -194,8 +194,7 @@ bool MakeSphere(GraphicsDevice& device, ImmediateResources& resources)
     for (int stack = 1; stack < kSphereStacks - 1; ++stack) {
         for (int slice = 0; slice < kSphereSlices; ++slice) {
             indices.insert(indices.end(), {ring(stack, slice), ring(stack + 1, slice), ring(stack, slice + 1)});
-            indices.insert(indices.end(),
-                           {ring(stack, slice + 1), ring(stack + 1, slice), ring(stack + 1, slice + 1)});
+            indices.insert(indices.end(), {ring(stack, slice + 1), ring(stack + 1, slice), ring(stack + 1, slice + 1)});
         }
     }
     for (int slice = 0; slice < kSphereSlices; ++slice)
@@ -218,7 +217,7 @@ bool MakeSphere(GraphicsDevice& device, ImmediateResources& resources)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void DrawQuad(Colour colour)
 {
@@ -237,10 +236,7 @@ void DrawQuad(Colour colour)
     SetMipFilter(*device, Platform::TextureFilter::Linear);
 }
 
-void DrawQuadARGB(std::uint32_t argb)
-{
-    DrawQuad(Colour(argb));
-}
+void DrawQuadARGB(std::uint32_t argb) { DrawQuad(Colour(argb)); }
 
 void DrawQuadUV(Colour colour, float uLeft, float uRight, float vTop, float vBottom)
 {
@@ -277,9 +273,7 @@ void DrawVertices(int count, const ImmediateVertex* vertices, int kind)
     Platform::PrimitiveType type = Platform::PrimitiveType::TriangleList;
     int primitives = 0;
     switch (kind) {
-    case kImmediateTriangleList:
-        primitives = count / 3;
-        break;
+    case kImmediateTriangleList: primitives = count / 3; break;
     case kImmediateLineStrip:
         type = Platform::PrimitiveType::LineStrip;
         primitives = count - 1;
@@ -288,8 +282,7 @@ void DrawVertices(int count, const ImmediateVertex* vertices, int kind)
         type = Platform::PrimitiveType::TriangleStrip;
         primitives = count - 2;
         break;
-    default:
-        return;
+    default: return;
     }
     Platform::Material material;
     material.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};

@@ -2,10 +2,7 @@
 
 namespace Brimsel {
 
-ImmutableName MakeImmutable(std::string_view text)
-{
-    return ImmutableName(new Immutable(text));
-}
+ImmutableName MakeImmutable(std::string_view text) { return ImmutableName(new Immutable(text)); }
 
 bool NamesMatch(const Immutable* a, const Immutable* b)
 {
@@ -16,18 +13,14 @@ bool NamesMatch(const Immutable* a, const Immutable* b)
     return a->GetText() == b->GetText();
 }
 
-bool NameIs(const Immutable* name, std::string_view text)
-{
-    return name != nullptr && name->GetText() == text;
-}
+bool NameIs(const Immutable* name, std::string_view text) { return name != nullptr && name->GetText() == text; }
 
 const ElementNames& GetElementNames()
 {
-    static const ElementNames names{MakeImmutable("Position"),    MakeImmutable("Normal"),
-                                    MakeImmutable("Tangent"),     MakeImmutable("Binormal"),
-                                    MakeImmutable("TexCoord0"),   MakeImmutable("BoneIndices"),
-                                    MakeImmutable("BoneWeights"), MakeImmutable("Ambient"),
-                                    MakeImmutable("Diffuse")};
+    static const ElementNames names{
+        MakeImmutable("Position"),    MakeImmutable("Normal"),    MakeImmutable("Tangent"),
+        MakeImmutable("Binormal"),    MakeImmutable("TexCoord0"), MakeImmutable("BoneIndices"),
+        MakeImmutable("BoneWeights"), MakeImmutable("Ambient"),   MakeImmutable("Diffuse")};
     return names;
 }
 

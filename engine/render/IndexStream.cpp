@@ -19,17 +19,12 @@ Platform::PrimitiveType ToD3DPrimitiveType(PrimitiveType type)
 std::uint32_t PrimitiveCountOf(PrimitiveType type, std::uint32_t n)
 {
     switch (type) {
-    case PrimitiveType::PointList:
-        return n;
-    case PrimitiveType::LineList:
-        return n / 2;
-    case PrimitiveType::LineStrip:
-        return n == 0 ? 0 : n - 1;
-    case PrimitiveType::TriangleList:
-        return n / 3;
+    case PrimitiveType::PointList: return n;
+    case PrimitiveType::LineList: return n / 2;
+    case PrimitiveType::LineStrip: return n == 0 ? 0 : n - 1;
+    case PrimitiveType::TriangleList: return n / 3;
     case PrimitiveType::TriangleStrip:
-    case PrimitiveType::TriangleFan:
-        return n < 2 ? 0 : n - 2;
+    case PrimitiveType::TriangleFan: return n < 2 ? 0 : n - 2;
     }
     return 0;
 }
@@ -39,11 +34,10 @@ std::uint32_t GetPrimitiveCount(const IIndexStream& stream)
     return PrimitiveCountOf(stream.GetPrimitiveType(), stream.GetIndexCount());
 }
 
-IndexSourcePSP::IndexSourcePSP(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t indexCount,
-                               std::uint32_t indexSize, PrimitiveType primitiveType)
+IndexSourcePSP::IndexSourcePSP(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t indexCount, std::uint32_t indexSize,
+                               PrimitiveType primitiveType)
     : m_bytes(std::move(bytes)), m_indexCount(indexCount), m_indexSize(indexSize), m_primitiveType(primitiveType)
-{
-}
+{}
 
 void IndexSourcePSP::CopyData(void* destination)
 {
@@ -100,9 +94,9 @@ void IndexStreamBasic::PrepareIndexBuffer()
     const std::uint64_t length = std::uint64_t{count} * outputSize;
     if (length > UINT32_MAX)
         return;
-    auto buffer = device->CreateIndexBuffer(
-        static_cast<std::uint32_t>(length),
-        outputSize == 4 ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16);
+    auto buffer =
+        device->CreateIndexBuffer(static_cast<std::uint32_t>(length),
+                                  outputSize == 4 ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16);
     if (buffer == nullptr)
         return;
     auto* memory = static_cast<std::uint8_t*>(buffer->Lock(0, 0));

@@ -17,7 +17,12 @@ enum class PrimitiveType : std::uint32_t;
 namespace Brimsel {
 
 enum class PrimitiveType : std::uint32_t {
-    PointList = 0, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan
+    PointList = 0,
+    LineList,
+    LineStrip,
+    TriangleList,
+    TriangleStrip,
+    TriangleFan
 };
 
 // The device's primitive type; an unknown value gives a point list.

@@ -75,7 +75,7 @@ Platform::Matrix4 ToDevice(const Matrix44& matrix)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void MatrixManager::Apply(bool worldOnly)
 {
@@ -85,8 +85,7 @@ void MatrixManager::Apply(bool worldOnly)
     const MatrixManager& manager = Global();
     if (!worldOnly) {
         device->SetTransform(Platform::TransformKind::View, ToDevice(manager.m_stacks[kViewStack].current));
-        device->SetTransform(Platform::TransformKind::Projection,
-                             ToDevice(manager.m_stacks[kProjectionStack].current));
+        device->SetTransform(Platform::TransformKind::Projection, ToDevice(manager.m_stacks[kProjectionStack].current));
     }
     device->SetTransform(Platform::TransformKind::World, ToDevice(manager.m_stacks[kWorldStack].current));
     device->SetTransform(Platform::TransformKind::Texture0, ToDevice(manager.m_stacks[kTextureStack].current));
@@ -115,13 +114,9 @@ void MatrixManager::TranslateWorld(const Vector3& v)
     row[2] += v.z;
 }
 
-void MatrixManager::ScaleWorld(const Vector3& s)
-{
-    World().current.Scale(s.x, s.y, s.z);
-}
+void MatrixManager::ScaleWorld(const Vector3& s) { World().current.Scale(s.x, s.y, s.z); }
 
-void BuildOrthographicMatrix(Matrix44& out, float top, float bottom, float left, float right, float nearZ,
-                             float farZ)
+void BuildOrthographicMatrix(Matrix44& out, float top, float bottom, float left, float right, float nearZ, float farZ)
 {
     const float inverseWidth = 1.0f / (right - left);
     const float inverseHeight = 1.0f / (top - bottom);
@@ -135,8 +130,7 @@ void BuildOrthographicMatrix(Matrix44& out, float top, float bottom, float left,
     out.m[3][3] = 1.0f;
 }
 
-void BuildPerspectiveMatrix(Matrix44& out, float a, float b, float aspect, float nearZ, float farZ,
-                            float handedness)
+void BuildPerspectiveMatrix(Matrix44& out, float a, float b, float aspect, float nearZ, float farZ, float handedness)
 {
     float k = 1.0f / (nearZ - farZ);
     float s = b / a;

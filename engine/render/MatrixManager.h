@@ -69,10 +69,8 @@ private:
 };
 
 // x from left..right, y from bottom..top to -1..1 and z from near..far to 0..1.
-void BuildOrthographicMatrix(Matrix44& out, float top, float bottom, float left, float right, float nearZ,
-                             float farZ);
+void BuildOrthographicMatrix(Matrix44& out, float top, float bottom, float left, float right, float nearZ, float farZ);
 // a and b: sine and cosine of the vertical angle; eye z from -near..-far to -1..1.
-void BuildPerspectiveMatrix(Matrix44& out, float a, float b, float aspect, float nearZ, float farZ,
-                            float handedness);
+void BuildPerspectiveMatrix(Matrix44& out, float a, float b, float aspect, float nearZ, float farZ, float handedness);
 // Right-handed look-at, as a 4 x 3 block.
 void BuildLookAtMatrix(Matrix43& out, const Vector3& eye, const Vector3& target, const Vector3& up);

@@ -15,10 +15,10 @@ void Widen(BoundingBox& box, const Vector3& p)
 
 const std::vector<PropertySpec>& GetMeshMatrixSchema()
 {
-    static const std::vector<PropertySpec> schema{
-        MakePropertySpec("World", ParameterKind::Matrix), MakePropertySpec("SceneCamera.View", ParameterKind::Matrix),
-        MakePropertySpec("SceneCamera.Projection", ParameterKind::Matrix),
-        MakePropertySpec("WorldViewProjection", ParameterKind::Matrix)};
+    static const std::vector<PropertySpec> schema{MakePropertySpec("World", ParameterKind::Matrix),
+                                                  MakePropertySpec("SceneCamera.View", ParameterKind::Matrix),
+                                                  MakePropertySpec("SceneCamera.Projection", ParameterKind::Matrix),
+                                                  MakePropertySpec("WorldViewProjection", ParameterKind::Matrix)};
     return schema;
 }
 

@@ -25,14 +25,12 @@ RenderDepthSortedScratch g_scratch;
 
 // Back to front; a depth that is not a number (a centre on the eye plane)
 // sorts as the nearest so that the order stays well defined.
-float SortKey(float depth)
-{
-    return std::isnan(depth) ? -std::numeric_limits<float>::infinity() : depth;
-}
+float SortKey(float depth) { return std::isnan(depth) ? -std::numeric_limits<float>::infinity() : depth; }
 
 void SortAndRender(DepthPair* pairs, std::uint32_t n, const Matrix44& world)
 {
-    std::sort(pairs, pairs + n, [](const DepthPair& a, const DepthPair& b) { return SortKey(a.depth) > SortKey(b.depth); });
+    std::sort(pairs, pairs + n,
+              [](const DepthPair& a, const DepthPair& b) { return SortKey(a.depth) > SortKey(b.depth); });
     for (std::uint32_t i = 0; i < n; ++i)
         pairs[i].node->Render(world);
 }
@@ -47,10 +45,7 @@ void Model::AddNode(const SmartPtr<IModelNode>& node)
     node->BindToModel(&m_nodeTable);
 }
 
-SmartPtr<IModelNode> Model::GetRootNode() const
-{
-    return m_nodes.empty() ? SmartPtr<IModelNode>() : m_nodes.front();
-}
+SmartPtr<IModelNode> Model::GetRootNode() const { return m_nodes.empty() ? SmartPtr<IModelNode>() : m_nodes.front(); }
 
 void RenderDepthSorted(const Model* model, const Matrix44& world)
 {
@@ -97,14 +92,8 @@ LoadedModelList& GetLoadedModelList()
     return list;
 }
 
-void ReleaseLoadedModels(LoadedModelList& list)
-{
-    list.Clear();
-}
+void ReleaseLoadedModels(LoadedModelList& list) { list.Clear(); }
 
-void ClearLoadedModelList()
-{
-    ReleaseLoadedModels(GetLoadedModelList());
-}
+void ClearLoadedModelList() { ReleaseLoadedModels(GetLoadedModelList()); }
 
 }  // namespace Brimsel

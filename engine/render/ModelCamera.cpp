@@ -5,14 +5,8 @@
 namespace Brimsel {
 
 // Models are drawn with the view and projection the matrix manager holds.
-Matrix44 GetModelViewMatrix()
-{
-    return MatrixManager::View().current;
-}
+Matrix44 GetModelViewMatrix() { return MatrixManager::View().current; }
 
-Matrix44 GetModelProjectionMatrix()
-{
-    return MatrixManager::Projection().current;
-}
+Matrix44 GetModelProjectionMatrix() { return MatrixManager::Projection().current; }
 
 }  // namespace Brimsel

@@ -49,8 +49,7 @@ void ComputeNodeMatrices(ModelNodeTable& table)
     for (std::size_t i = 0; i < count; ++i) {
         Matrix44 world = table.local[i];
         std::int32_t parent = table.records[i].parentIndex;
-        for (std::size_t steps = 0; parent >= 0 && static_cast<std::size_t>(parent) < count && steps < count;
-             ++steps) {
+        for (std::size_t steps = 0; parent >= 0 && static_cast<std::size_t>(parent) < count && steps < count; ++steps) {
             Matrix44::Multiply(world, world, table.local[static_cast<std::size_t>(parent)]);
             parent = table.records[static_cast<std::size_t>(parent)].parentIndex;
         }

@@ -17,15 +17,9 @@ std::uint32_t ColourFieldSize(std::uint32_t value)
 
 // The component type a field value makes an element of, or 0 for none: a
 // two-bit field only as 32-bit floats, the colour only as a 32-bit colour.
-std::uint32_t FloatFieldType(std::uint32_t value)
-{
-    return value == 3 ? ComponentType::kFloat32 : 0;
-}
+std::uint32_t FloatFieldType(std::uint32_t value) { return value == 3 ? ComponentType::kFloat32 : 0; }
 
-std::uint32_t ColourFieldType(std::uint32_t value)
-{
-    return value == 7 ? ComponentType::kByteColour : 0;
-}
+std::uint32_t ColourFieldType(std::uint32_t value) { return value == 7 ? ComponentType::kByteColour : 0; }
 
 }  // namespace
 
@@ -99,8 +93,8 @@ std::uint32_t GetPackedVertexSize(std::uint32_t word)
 {
     const PackedVertexFormat f = DecodeVertexFormat(word);
     return 2 * FieldSize(f.texture) + ColourFieldSize(f.colour) +
-           3 * (FieldSize(f.normal) + FieldSize(f.position) + FieldSize(f.tangent) + FieldSize(f.binormal)) +
-           f.weightCount * FieldSize(f.weight);
+        3 * (FieldSize(f.normal) + FieldSize(f.position) + FieldSize(f.tangent) + FieldSize(f.binormal)) +
+        f.weightCount * FieldSize(f.weight);
 }
 
 std::vector<VertexElement> BuildVertexElements(std::uint32_t word)
@@ -133,7 +127,7 @@ bool IsSupportedVertexFormat(std::uint32_t word)
     const PackedVertexFormat f = DecodeVertexFormat(word);
     auto fieldOk = [](std::uint32_t v) { return v == 0 || v == 3; };
     return fieldOk(f.texture) && (f.colour == 0 || f.colour == 7) && fieldOk(f.normal) && fieldOk(f.position) &&
-           fieldOk(f.tangent) && fieldOk(f.binormal) && f.weight == 0;
+        fieldOk(f.tangent) && fieldOk(f.binormal) && f.weight == 0;
 }
 
 }  // namespace Brimsel

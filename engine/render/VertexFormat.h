@@ -27,8 +27,24 @@ std::uint32_t ComponentSize(std::uint32_t componentType);
 
 // Declaration types, numbered as the classic declaration types are.
 enum class DeclType : std::uint32_t {
-    Float1 = 0, Float2, Float3, Float4, Colour, UByte4, Short2, Short4, UByte4N, Short2N, Short4N, UShort2N,
-    UShort4N, UDec3, Dec3N, Float16x2, Float16x4, Unused
+    Float1 = 0,
+    Float2,
+    Float3,
+    Float4,
+    Colour,
+    UByte4,
+    Short2,
+    Short4,
+    UByte4N,
+    Short2N,
+    Short4N,
+    UShort2N,
+    UShort4N,
+    UDec3,
+    Dec3N,
+    Float16x2,
+    Float16x4,
+    Unused
 };
 
 class VertexElementBase {
@@ -80,7 +96,7 @@ struct PackedVertexFormat {
     std::uint32_t weight = 0;
     std::uint32_t index = 0;
     std::uint32_t weightCount = 1;
-    std::uint32_t unusedLow = 0;   // bits 16-18
+    std::uint32_t unusedLow = 0;  // bits 16-18
     std::uint32_t unusedFlag = 0;  // bit 19
     std::uint32_t tangent = 0;
     std::uint32_t binormal = 0;

@@ -10,8 +10,7 @@ PSPVertexDataSource::PSPVertexDataSource(std::uint32_t formatWord, std::uint32_t
       m_vertexCount(vertexCount),
       m_elements(BuildVertexElements(formatWord)),
       m_vertexSize(GetPackedVertexSize(formatWord))
-{
-}
+{}
 
 void PSPVertexDataSource::CopyData(void* destination)
 {

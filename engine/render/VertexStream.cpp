@@ -18,20 +18,11 @@ void VertexStreamBasic_PC::EnsureBufferSize(std::uint32_t n)
         m_buffer = device->CreateVertexBuffer(n);
 }
 
-void VertexStreamBasic_PC::OnDeviceLost()
-{
-    m_buffer.reset();
-}
+void VertexStreamBasic_PC::OnDeviceLost() { m_buffer.reset(); }
 
-void VertexStreamBasic_PC::OnDeviceRestored()
-{
-    EnsureBufferSize(m_bufferSize);
-}
+void VertexStreamBasic_PC::OnDeviceRestored() { EnsureBufferSize(m_bufferSize); }
 
-VertexStreamBasic::~VertexStreamBasic()
-{
-    SetSource(nullptr);
-}
+VertexStreamBasic::~VertexStreamBasic() { SetSource(nullptr); }
 
 void VertexStreamBasic::SetSource(SmartPtr<IVertexSource> source)
 {
@@ -59,8 +50,8 @@ void VertexStreamBasic::RebuildElements(bool initial)
     if (m_source) {
         for (const VertexElement& element : m_source->GetElements()) {
             const MappedComponentType mapped = MapComponentType(element.type, element.count);
-            elements.push_back(DeclElement{element.name, mapped.count, mapped.declType,
-                                           static_cast<std::uint16_t>(element.offset)});
+            elements.push_back(
+                DeclElement{element.name, mapped.count, mapped.declType, static_cast<std::uint16_t>(element.offset)});
         }
     }
     const bool changed = elements != m_declElements;

@@ -57,8 +57,7 @@ void OnResized(DisplayManagerPC& display, std::int32_t width, std::int32_t heigh
 {
     Platform::Window* window = display.GetWindow();
     const bool minimised = width == 0 && height == 0;
-    if (window != nullptr && !display.IsFullScreen() && !minimised &&
-        !display.TakeRequestedClientSize(width, height)) {
+    if (window != nullptr && !display.IsFullScreen() && !minimised && !display.TakeRequestedClientSize(width, height)) {
         const ClientSize before{display.GetWidth(), display.GetHeight()};
         const ClientSize kept =
             KeepAspectAfterResize(before, ClientSize{width, height}, display.GetTargetAspectRatio());

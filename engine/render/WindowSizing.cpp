@@ -21,20 +21,15 @@ SizingRect KeepAspectWhileSizing(SizingEdge edge, const SizingRect& proposed, co
 
     switch (edge) {
     case SizingEdge::Left:
-    case SizingEdge::Right:
-        bottom = top + TruncateToInt32(static_cast<float>(width) * inverse);
-        break;
+    case SizingEdge::Right: bottom = top + TruncateToInt32(static_cast<float>(width) * inverse); break;
     case SizingEdge::Top:
-    case SizingEdge::Bottom:
-        right = left + TruncateToInt32(static_cast<float>(height) * ratio);
-        break;
+    case SizingEdge::Bottom: right = left + TruncateToInt32(static_cast<float>(height) * ratio); break;
     case SizingEdge::TopLeft:
     case SizingEdge::TopRight:
     case SizingEdge::BottomLeft:
     case SizingEdge::BottomRight: {
         // A box taller than the ratio keeps its height, a wider one its width.
-        const bool taller =
-            width > 0 ? inverse < static_cast<float>(height) / static_cast<float>(width) : height > 0;
+        const bool taller = width > 0 ? inverse < static_cast<float>(height) / static_cast<float>(width) : height > 0;
         const std::int32_t newWidth = taller ? TruncateToInt32(static_cast<float>(height) / inverse) : width;
         const std::int32_t newHeight = taller ? height : TruncateToInt32(static_cast<float>(width) * inverse);
         if (edge == SizingEdge::TopLeft || edge == SizingEdge::TopRight)
@@ -47,8 +42,7 @@ SizingRect KeepAspectWhileSizing(SizingEdge edge, const SizingRect& proposed, co
             right = left + newWidth;
         break;
     }
-    case SizingEdge::None:
-        break;
+    case SizingEdge::None: break;
     }
     return SizingRect{left - frame.left, top - frame.top, right + frame.right, bottom + frame.bottom};
 }

@@ -13,4 +13,4 @@ struct BrimselRectangleT {
     bool operator==(const BrimselRectangleT&) const = default;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

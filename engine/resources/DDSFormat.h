@@ -55,9 +55,9 @@ inline constexpr std::uint32_t kCaps2Volume = 0x200000;
 constexpr std::uint32_t FourCC(char a, char b, char c, char d)
 {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24;
+        static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
+        static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16 |
+        static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24;
 }
 
 inline constexpr std::uint32_t kFourCCDxt1 = FourCC('D', 'X', 'T', '1');
@@ -66,4 +66,4 @@ inline constexpr std::uint32_t kFourCCDxt3 = FourCC('D', 'X', 'T', '3');
 inline constexpr std::uint32_t kFourCCDxt4 = FourCC('D', 'X', 'T', '4');
 inline constexpr std::uint32_t kFourCCDxt5 = FourCC('D', 'X', 'T', '5');
 
-} // namespace Brimsel::TextureFileFormat::Dds
+}  // namespace Brimsel::TextureFileFormat::Dds

@@ -59,16 +59,12 @@ std::optional<PixelFormat> FormatFromFourCC(std::uint32_t fourCC)
     const ChannelPair g{8, kChannelGreen};
     const ChannelPair b{8, kChannelBlue};
     switch (fourCC) {
-    case Dds::kFourCCDxt1:
-        return MakePixelFormat(kFamilyDxt, 1, r, g, b, {8, kChannelUnused});
+    case Dds::kFourCCDxt1: return MakePixelFormat(kFamilyDxt, 1, r, g, b, {8, kChannelUnused});
     case Dds::kFourCCDxt2:
-    case Dds::kFourCCDxt3:
-        return MakePixelFormat(kFamilyDxt, 3, r, g, b, {8, kChannelAlpha});
+    case Dds::kFourCCDxt3: return MakePixelFormat(kFamilyDxt, 3, r, g, b, {8, kChannelAlpha});
     case Dds::kFourCCDxt4:
-    case Dds::kFourCCDxt5:
-        return MakePixelFormat(kFamilyDxt, 5, r, g, b, {8, kChannelAlpha});
-    default:
-        return std::nullopt;
+    case Dds::kFourCCDxt5: return MakePixelFormat(kFamilyDxt, 5, r, g, b, {8, kChannelAlpha});
+    default: return std::nullopt;
     }
 }
 
@@ -97,10 +93,9 @@ struct LevelSizer {
     }
 };
 
-} // namespace
+}  // namespace
 
-DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level> levels)
-    : levels_(std::move(levels))
+DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level> levels) : levels_(std::move(levels))
 {
     info = description;
 }
@@ -135,9 +130,9 @@ std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file)
     TextureInfo description;
     description.pixelFormat = format;
     const std::uint32_t caps2 = ReadU32(bytes + Dds::kCaps2Field);
-    description.kind = (caps2 & Dds::kCaps2CubeMap) != 0  ? kTextureKindCube
-                       : (caps2 & Dds::kCaps2Volume) != 0 ? kTextureKindVolume
-                                                          : kTextureKind2D;
+    description.kind = (caps2 & Dds::kCaps2CubeMap) != 0 ? kTextureKindCube
+        : (caps2 & Dds::kCaps2Volume) != 0               ? kTextureKindVolume
+                                                         : kTextureKind2D;
     description.width = static_cast<std::uint16_t>(ReadU32(bytes + Dds::kWidthField));
     description.height = static_cast<std::uint16_t>(ReadU32(bytes + Dds::kHeightField));
     description.imageWidth = description.width;
@@ -147,8 +142,12 @@ std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file)
     const std::uint32_t mipLevels =
         std::clamp<std::uint32_t>(ReadU32(bytes + Dds::kMipCountField), 1, Dds::kMaxMipLevels);
 
-    const LevelSizer levelSize{ReadU32(bytes + Dds::kFlagsField), description.width, description.height,
-                               ReadU32(bytes + Dds::kPitchField), ReadU32(bytes + Dds::kBitCountField), format};
+    const LevelSizer levelSize{ReadU32(bytes + Dds::kFlagsField),
+                               description.width,
+                               description.height,
+                               ReadU32(bytes + Dds::kPitchField),
+                               ReadU32(bytes + Dds::kBitCountField),
+                               format};
 
     // Only what the file holds is allocated: the slices of a level are
     // counted against the bytes left before its buffer is made.
@@ -180,4 +179,4 @@ std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file)
     return std::make_unique<DDSTextureData>(description, std::move(levels));
 }
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

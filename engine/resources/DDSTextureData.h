@@ -36,4 +36,4 @@ private:
 // slices of its last level, that are complete.
 std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file);
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

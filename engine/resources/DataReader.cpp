@@ -27,10 +27,7 @@ std::vector<std::uint8_t> FileDataReader::Read(std::uint32_t length)
     return bytes;
 }
 
-std::uint64_t FileDataReader::Remaining() const
-{
-    return m_size - m_position;
-}
+std::uint64_t FileDataReader::Remaining() const { return m_size - m_position; }
 
 std::vector<std::uint8_t> VectorDataReader::Read(std::uint32_t length)
 {

@@ -20,10 +20,7 @@ Rgb Expand565(std::uint16_t colour)
     return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
 }
 
-std::uint32_t Argb(std::uint32_t a, const Rgb& c)
-{
-    return a << 24 | c.r << 16 | c.g << 8 | c.b;
-}
+std::uint32_t Argb(std::uint32_t a, const Rgb& c) { return a << 24 | c.r << 16 | c.g << 8 | c.b; }
 
 Rgb Mix(const Rgb& x, std::uint32_t wx, const Rgb& y, std::uint32_t wy)
 {
@@ -90,18 +87,15 @@ void DecodeInterpolatedAlpha(const std::uint8_t* block, std::uint32_t pixels[16]
         pixels[i] = (pixels[i] & 0x00ffffff) | alphas[indices >> (3 * i) & 7] << 24;
 }
 
-} // namespace
+}  // namespace
 
 std::uint32_t DxtBlockBytes(std::uint8_t variant)
 {
     switch (variant) {
-    case 1:
-        return 8;
+    case 1: return 8;
     case 3:
-    case 5:
-        return 16;
-    default:
-        return 0;
+    case 5: return 16;
+    default: return 0;
     }
 }
 
@@ -115,9 +109,7 @@ std::uint64_t DxtLevelBytes(std::uint8_t variant, std::uint32_t width, std::uint
 void DecodeDxtBlock(std::uint8_t variant, const std::uint8_t* block, std::uint32_t pixels[16])
 {
     switch (variant) {
-    case 1:
-        DecodeColours(block, true, pixels);
-        break;
+    case 1: DecodeColours(block, true, pixels); break;
     case 3:
         DecodeColours(block + 8, false, pixels);
         DecodeExplicitAlpha(block, pixels);
@@ -155,4 +147,4 @@ std::vector<std::uint32_t> DecodeDxt(std::uint8_t variant, std::uint32_t width, 
     return image;
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

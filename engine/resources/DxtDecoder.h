@@ -24,4 +24,4 @@ void DecodeDxtBlock(std::uint8_t variant, const std::uint8_t* block, std::uint32
 std::vector<std::uint32_t> DecodeDxt(std::uint8_t variant, std::uint32_t width, std::uint32_t height,
                                      std::span<const std::uint8_t> blocks);
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -12,55 +12,43 @@ std::uint32_t Tex2BitsPerPixel(std::uint32_t formatCode)
     case Tex2::kClassUncompressed:
         switch (formatCode & Tex2::kTypeMask) {
         case 1:
-        case 6:
-            return 24;
+        case 6: return 24;
         case 2:
         case 8:
-        case 9:
-            return 32;
+        case 9: return 32;
         case 3:
         case 4:
         case 5:
         case 7:
         case 10:
-        case 11:
-            return 16;
-        default:
-            return 2;
+        case 11: return 16;
+        default: return 2;
         }
-    case Tex2::kClassPvrtc2:
-        return 2;
-    case Tex2::kClassPvrtc4:
-        return 4;
-    default:
-        return 0;
+    case Tex2::kClassPvrtc2: return 2;
+    case Tex2::kClassPvrtc4: return 4;
+    default: return 0;
     }
 }
 
 std::uint32_t Tex1BitsPerPixel(std::uint8_t type)
 {
     switch (type) {
-    case 0:
-        return 24;
+    case 0: return 24;
     case 1:
-    case 2:
-        return 32;
+    case 2: return 32;
     case 3:
     case 4:
     case 15:
     case 16:
-    case 17:
-        return 16;
+    case 17: return 16;
     case 5:
     case 7:
-    case 9:
-        return 8;
-    default:
-        return 4;  // 6, 8 and 10
+    case 9: return 8;
+    default: return 4;  // 6, 8 and 10
     }
 }
 
-} // namespace
+}  // namespace
 
 std::uint64_t Tex2LevelBytes(const Tex2Header& header, std::uint32_t level)
 {
@@ -96,4 +84,4 @@ std::optional<std::uint64_t> Tex1PayloadBytes(const Tex1Header& header)
     return (std::uint64_t{1} << header.log2Height) * ((rowBits + 7) / 8);
 }
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

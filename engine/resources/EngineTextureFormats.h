@@ -26,7 +26,7 @@ inline constexpr std::uint32_t kTypeMask = 0xf;
 inline constexpr std::uint32_t kClassUncompressed = 0x100;
 inline constexpr std::uint32_t kClassPvrtc2 = 0x200;
 inline constexpr std::uint32_t kClassPvrtc4 = 0x300;
-} // namespace Tex2
+}  // namespace Tex2
 
 namespace Tex1 {
 inline constexpr std::uint32_t kHeaderSize = 12;
@@ -36,7 +36,7 @@ inline constexpr std::uint32_t kPixelTypeField = 2;
 inline constexpr std::uint32_t kImageWidthField = 4;
 inline constexpr std::uint32_t kImageHeightField = 6;
 inline constexpr std::uint8_t kPixelTypeCount = 18;
-} // namespace Tex1
+}  // namespace Tex1
 
 // Stored sizes are 16-bit, so a log2 size above 15 cannot be genuine; it is
 // refused before 2^log2 is ever formed.
@@ -68,4 +68,4 @@ std::uint64_t Tex2LevelBytes(const Tex2Header& header, std::uint32_t level);
 std::optional<std::uint64_t> Tex2PayloadBytes(const Tex2Header& header);
 std::optional<std::uint64_t> Tex1PayloadBytes(const Tex1Header& header);
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

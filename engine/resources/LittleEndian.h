@@ -7,15 +7,12 @@
 // Readers check the length first.
 namespace Brimsel::LittleEndian {
 
-inline std::uint16_t ReadU16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
+inline std::uint16_t ReadU16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
 
 inline std::uint32_t ReadU32(const std::uint8_t* bytes)
 {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 inline void WriteU16(std::uint8_t* bytes, std::uint16_t value)
@@ -30,4 +27,4 @@ inline void WriteU32(std::uint8_t* bytes, std::uint32_t value)
         bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-} // namespace Brimsel::LittleEndian
+}  // namespace Brimsel::LittleEndian

@@ -15,4 +15,4 @@ const std::uint8_t* MemoryBlockTextureData::GetLevel(std::uint32_t, std::uint32_
     return pixels_;
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -22,4 +22,4 @@ private:
     std::size_t length_ = 0;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

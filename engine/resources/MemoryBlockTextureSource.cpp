@@ -5,12 +5,8 @@ namespace Brimsel {
 MemoryBlockTextureSource::MemoryBlockTextureSource(const std::uint8_t* pixels, const TextureInfo& info,
                                                    std::size_t length)
     : m_data(pixels, info, length)
-{
-}
+{}
 
-HashedString MemoryBlockTextureSource::GetName() const
-{
-    return "<MemoryBlockTextureSource>";
-}
+HashedString MemoryBlockTextureSource::GetName() const { return "<MemoryBlockTextureSource>"; }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -25,4 +25,4 @@ private:
     MyData m_data;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -174,7 +174,7 @@ std::vector<std::uint8_t> WriteModelFile(const ModelFileContents& model)
 std::uint32_t ModelVertexFormatWord()
 {
     return VertexFormatWord::kFloatTexture | VertexFormatWord::kColour32 | VertexFormatWord::kFloatNormal |
-           VertexFormatWord::kFloatPosition;
+        VertexFormatWord::kFloatPosition;
 }
 
 std::vector<std::uint8_t> PackModelVertices(const std::vector<ModelVertex>& vertices)

@@ -140,19 +140,19 @@ PrimitiveType PrimitiveOfDescriptor(std::uint8_t descriptor)
 
 const std::vector<PropertySpec>& GetMaterialSchema()
 {
-    static const std::vector<PropertySpec> schema{
-        MakePropertySpec("DiffuseMap", ParameterKind::Texture2D), MakePropertySpec("UVWOffset", ParameterKind::Float3, 3),
-        MakePropertySpec("Alpha", ParameterKind::Float),          MakePropertySpec("Ambience", ParameterKind::Float3),
-        MakePropertySpec("Diffuse", ParameterKind::Float3),       MakePropertySpec("SelfIllum", ParameterKind::Float3),
-        MakePropertySpec("Specular", ParameterKind::Float3),      MakePropertySpec("SpecularStrength", ParameterKind::Float),
-        MakePropertySpec("IsLit", ParameterKind::Bool)};
+    static const std::vector<PropertySpec> schema{MakePropertySpec("DiffuseMap", ParameterKind::Texture2D),
+                                                  MakePropertySpec("UVWOffset", ParameterKind::Float3, 3),
+                                                  MakePropertySpec("Alpha", ParameterKind::Float),
+                                                  MakePropertySpec("Ambience", ParameterKind::Float3),
+                                                  MakePropertySpec("Diffuse", ParameterKind::Float3),
+                                                  MakePropertySpec("SelfIllum", ParameterKind::Float3),
+                                                  MakePropertySpec("Specular", ParameterKind::Float3),
+                                                  MakePropertySpec("SpecularStrength", ParameterKind::Float),
+                                                  MakePropertySpec("IsLit", ParameterKind::Bool)};
     return schema;
 }
 
-TextureRef LoadModelTexture(const HashedString& path)
-{
-    return TextureCache::Instance().GetTexture(path.GetText());
-}
+TextureRef LoadModelTexture(const HashedString& path) { return TextureCache::Instance().GetTexture(path.GetText()); }
 
 void RegisterModelLoaders()
 {

@@ -32,7 +32,7 @@ constexpr std::array<PixelFormat, kTextureFormatCount> kRows = {
     Plain(A(16), B(16), G(16), R(16)),
 };
 
-} // namespace
+}  // namespace
 
 TextureFormat FindTextureFormat(const PixelFormat& format)
 {

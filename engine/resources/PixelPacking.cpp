@@ -8,16 +8,11 @@ namespace {
 int ArgbShift(std::uint8_t channel)
 {
     switch (channel) {
-    case kChannelAlpha:
-        return 24;
-    case kChannelRed:
-        return 16;
-    case kChannelGreen:
-        return 8;
-    case kChannelBlue:
-        return 0;
-    default:
-        return -1;
+    case kChannelAlpha: return 24;
+    case kChannelRed: return 16;
+    case kChannelGreen: return 8;
+    case kChannelBlue: return 0;
+    default: return -1;
     }
 }
 
@@ -39,12 +34,9 @@ std::uint64_t Rescale(std::uint64_t value, std::uint32_t from, std::uint32_t to)
     return result & ((std::uint64_t{1} << to) - 1);
 }
 
-std::uint32_t PixelBytes(const PixelFormat& format)
-{
-    return PixelBits(format) / 8;
-}
+std::uint32_t PixelBytes(const PixelFormat& format) { return PixelBits(format) / 8; }
 
-} // namespace
+}  // namespace
 
 bool CanPackPixels(const PixelFormat& format)
 {
@@ -106,4 +98,4 @@ std::vector<std::uint32_t> UnpackPixels(const PixelFormat& format, std::span<con
     return argb;
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -22,4 +22,4 @@ std::vector<std::uint8_t> PackPixels(const PixelFormat& format, std::span<const 
 std::uint32_t UnpackPixel(const PixelFormat& format, const std::uint8_t* pixel);
 std::vector<std::uint32_t> UnpackPixels(const PixelFormat& format, std::span<const std::uint8_t> bytes);
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -4,8 +4,8 @@
 
 namespace Brimsel {
 
-ProceduralImage MakeCheckerboard(std::uint32_t width, std::uint32_t height, std::uint32_t cellSize,
-                                 std::uint32_t first, std::uint32_t second)
+ProceduralImage MakeCheckerboard(std::uint32_t width, std::uint32_t height, std::uint32_t cellSize, std::uint32_t first,
+                                 std::uint32_t second)
 {
     const std::uint32_t cell = std::max<std::uint32_t>(1, cellSize);
     ProceduralImage image{width, height, {}};
@@ -17,8 +17,8 @@ ProceduralImage MakeCheckerboard(std::uint32_t width, std::uint32_t height, std:
     return image;
 }
 
-ProceduralImage MakeGradient(std::uint32_t width, std::uint32_t height, std::uint32_t topLeft,
-                             std::uint32_t topRight, std::uint32_t bottomLeft, std::uint32_t bottomRight)
+ProceduralImage MakeGradient(std::uint32_t width, std::uint32_t height, std::uint32_t topLeft, std::uint32_t topRight,
+                             std::uint32_t bottomLeft, std::uint32_t bottomRight)
 {
     ProceduralImage image{width, height, {}};
     image.pixels.reserve(std::size_t{width} * height);
@@ -43,4 +43,4 @@ ProceduralImage MakeGradient(std::uint32_t width, std::uint32_t height, std::uin
     return image;
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -15,11 +15,11 @@ struct ProceduralImage {
 };
 
 // Squares of cellSize pixels, `first` at the top left.
-ProceduralImage MakeCheckerboard(std::uint32_t width, std::uint32_t height, std::uint32_t cellSize,
-                                 std::uint32_t first, std::uint32_t second);
+ProceduralImage MakeCheckerboard(std::uint32_t width, std::uint32_t height, std::uint32_t cellSize, std::uint32_t first,
+                                 std::uint32_t second);
 
 // Each channel blended bilinearly between the four corner colours.
-ProceduralImage MakeGradient(std::uint32_t width, std::uint32_t height, std::uint32_t topLeft,
-                             std::uint32_t topRight, std::uint32_t bottomLeft, std::uint32_t bottomRight);
+ProceduralImage MakeGradient(std::uint32_t width, std::uint32_t height, std::uint32_t topLeft, std::uint32_t topRight,
+                             std::uint32_t bottomLeft, std::uint32_t bottomRight);
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -10,8 +10,8 @@ namespace {
 
 using namespace PixelChannels;
 
-constexpr PixelFormat Format(std::uint8_t family, std::uint8_t variant, ChannelPair a, ChannelPair b,
-                             ChannelPair c, ChannelPair d = {})
+constexpr PixelFormat Format(std::uint8_t family, std::uint8_t variant, ChannelPair a, ChannelPair b, ChannelPair c,
+                             ChannelPair d = {})
 {
     return MakePixelFormat(family, variant, a, b, c, d);
 }
@@ -37,7 +37,7 @@ constexpr std::array<PixelFormat, Tex1::kPixelTypeCount> kFormats = {
     Format(kFamilyUncompressed, 0, R(5), G(6), B(5)),
 };
 
-} // namespace
+}  // namespace
 
 Tex1Data::Tex1Data(const TextureInfo& description, std::span<const std::uint8_t> payload)
     : payload_(payload.begin(), payload.end())
@@ -78,4 +78,4 @@ std::unique_ptr<Tex1Data> ReadTex1(std::span<const std::uint8_t> file)
     return std::make_unique<Tex1Data>(description, file.subspan(Tex1::kHeaderSize));
 }
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

@@ -27,4 +27,4 @@ private:
 // with a fixed size, its length is not exactly what the header implies.
 std::unique_ptr<Tex1Data> ReadTex1(std::span<const std::uint8_t> file);
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

@@ -15,30 +15,18 @@ using Pairs = std::array<ChannelPair, 4>;
 Pairs PairsOfType(std::uint32_t type)
 {
     switch (type) {
-    case 1:
-        return {R(8), G(8), B(8), {}};
-    case 2:
-        return {R(8), G(8), B(8), A(8)};
-    case 3:
-        return {R(5), G(5), B(5), A(1)};
-    case 4:
-        return {R(4), G(4), B(4), A(4)};
-    case 5:
-        return {R(5), G(6), B(5), {}};
-    case 6:
-        return {B(8), G(8), R(8), {}};
-    case 7:
-        return {A(1), R(5), G(5), B(5)};
-    case 8:
-        return {A(8), R(8), G(8), B(8)};
-    case 9:
-        return {X(8), R(8), G(8), B(8)};
-    case 10:
-        return {R(5), G(5), B(5), X(1)};
-    case 11:
-        return {A(4), R(4), G(4), B(4)};
-    default:
-        return {};
+    case 1: return {R(8), G(8), B(8), {}};
+    case 2: return {R(8), G(8), B(8), A(8)};
+    case 3: return {R(5), G(5), B(5), A(1)};
+    case 4: return {R(4), G(4), B(4), A(4)};
+    case 5: return {R(5), G(6), B(5), {}};
+    case 6: return {B(8), G(8), R(8), {}};
+    case 7: return {A(1), R(5), G(5), B(5)};
+    case 8: return {A(8), R(8), G(8), B(8)};
+    case 9: return {X(8), R(8), G(8), B(8)};
+    case 10: return {R(5), G(5), B(5), X(1)};
+    case 11: return {A(4), R(4), G(4), B(4)};
+    default: return {};
     }
 }
 
@@ -61,7 +49,7 @@ PixelFormat FormatOf(std::uint32_t formatCode)
     return format;
 }
 
-} // namespace
+}  // namespace
 
 Tex2Data::Tex2Data(const TextureInfo& description, const Tex2Header& header, std::span<const std::uint8_t> payload)
     : payload_(payload.begin(), payload.end())
@@ -113,4 +101,4 @@ std::unique_ptr<Tex2Data> ReadTex2(std::span<const std::uint8_t> file)
     return std::make_unique<Tex2Data>(description, header, file.subspan(Tex2::kHeaderSize));
 }
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

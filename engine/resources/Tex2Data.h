@@ -31,4 +31,4 @@ private:
 // exactly what the header implies.
 std::unique_ptr<Tex2Data> ReadTex2(std::span<const std::uint8_t> file);
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

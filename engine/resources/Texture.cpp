@@ -4,4 +4,4 @@ namespace Brimsel {
 
 Texture::~Texture() = default;
 
-} // namespace Brimsel
+}  // namespace Brimsel

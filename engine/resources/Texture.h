@@ -49,4 +49,4 @@ public:
     virtual bool IsCreated() const = 0;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

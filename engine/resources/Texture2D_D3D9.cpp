@@ -37,19 +37,18 @@ void CopyDecodedLevel(const Platform::LockedLevel& locked, std::uint8_t variant,
     const std::uint32_t rows = std::min(height, locked.rows);
     auto* destination = static_cast<std::uint8_t*>(locked.bits);
     for (std::uint32_t row = 0; row < rows; ++row)
-        std::memcpy(destination + std::size_t{row} * locked.pitch, pixels.data() + std::size_t{row} * width,
-                    rowBytes);
+        std::memcpy(destination + std::size_t{row} * locked.pitch, pixels.data() + std::size_t{row} * width, rowBytes);
 }
 
-} // namespace
+}  // namespace
 
 Texture2D_D3D9::Texture2D_D3D9(const SmartPtr<TextureSource>& source, std::uint32_t requestedLevels)
     : m_requestedLevels(requestedLevels), m_source(source)
 {
     m_changedListener = Delegate0<void>::Callee<Texture2D_D3D9>(this, &Texture2D_D3D9::OnSourceChanged).ToDelegate();
-    m_regionListener = Delegate1<void, TextureRegion>::Callee<Texture2D_D3D9>(
-                           this, &Texture2D_D3D9::OnSourceRegionChanged)
-                           .ToDelegate();
+    m_regionListener =
+        Delegate1<void, TextureRegion>::Callee<Texture2D_D3D9>(this, &Texture2D_D3D9::OnSourceRegionChanged)
+            .ToDelegate();
     if (m_source) {
         m_source->Changed().Add(m_changedListener);
         m_source->RegionChanged().Add(m_regionListener);
@@ -96,10 +95,7 @@ void Texture2D_D3D9::Recreate()
     Create();
 }
 
-void Texture2D_D3D9::ReleaseDeviceTexture()
-{
-    m_deviceTexture.reset();
-}
+void Texture2D_D3D9::ReleaseDeviceTexture() { m_deviceTexture.reset(); }
 
 void Texture2D_D3D9::Create()
 {
@@ -126,8 +122,7 @@ void Texture2D_D3D9::Create()
 
     const std::uint8_t family = image.pixelFormat.family;
     const bool decode = family == kFamilyDxt && !device->SupportsS3tc();
-    const Platform::TextureFormat deviceFormat =
-        decode ? Platform::TextureFormat::A8R8G8B8 : DeviceFormatOf(format);
+    const Platform::TextureFormat deviceFormat = decode ? Platform::TextureFormat::A8R8G8B8 : DeviceFormatOf(format);
     m_deviceTexture = device->CreateTexture(width, height, levels, deviceFormat);
     if (!m_deviceTexture) {
         m_source->Unlock(data);
@@ -154,10 +149,7 @@ void Texture2D_D3D9::Create()
     m_source->Unlock(data);
 }
 
-void Texture2D_D3D9::OnSourceChanged()
-{
-    Recreate();
-}
+void Texture2D_D3D9::OnSourceChanged() { Recreate(); }
 
 void Texture2D_D3D9::OnSourceRegionChanged(TextureRegion region)
 {
@@ -166,4 +158,4 @@ void Texture2D_D3D9::OnSourceRegionChanged(TextureRegion region)
     Recreate();
 }
 
-} // namespace Brimsel::D3D9
+}  // namespace Brimsel::D3D9

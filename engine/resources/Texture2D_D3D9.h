@@ -49,4 +49,4 @@ private:
     Delegate1<void, TextureRegion> m_regionListener;
 };
 
-} // namespace Brimsel::D3D9
+}  // namespace Brimsel::D3D9

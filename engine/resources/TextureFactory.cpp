@@ -36,4 +36,4 @@ SmartPtr<Texture2D> CreateTexture2D(const SmartPtr<TextureSource>& source)
     return SmartPtr<Texture2D>(new D3D9::Texture2D_D3D9(source));
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -16,4 +16,4 @@ SmartPtr<Texture> CreateTextureFromSource(const SmartPtr<TextureSource>& source)
 // A texture over the source whatever it holds; null for a null source.
 SmartPtr<Texture2D> CreateTexture2D(const SmartPtr<TextureSource>& source);
 
-} // namespace Brimsel
+}  // namespace Brimsel

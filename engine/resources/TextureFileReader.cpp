@@ -15,4 +15,4 @@ std::unique_ptr<TextureSourceData> ReadTextureFile(std::span<const std::uint8_t>
     return ReadTex1(file);
 }
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

@@ -12,4 +12,4 @@ namespace Brimsel::TextureFileFormat {
 // returns the first decoded image; null when none accepts the bytes.
 std::unique_ptr<TextureSourceData> ReadTextureFile(std::span<const std::uint8_t> file);
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

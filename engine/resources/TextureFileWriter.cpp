@@ -16,17 +16,10 @@ std::optional<DdsDescription> DescribeDds(TextureFormat format, std::uint32_t wi
     description.height = height;
     description.mipCount = mipCount;
     switch (format) {
-    case TextureFormat::DXT1:
-        description.fourCC = Dds::kFourCCDxt1;
-        return description;
-    case TextureFormat::DXT3:
-        description.fourCC = Dds::kFourCCDxt3;
-        return description;
-    case TextureFormat::DXT5:
-        description.fourCC = Dds::kFourCCDxt5;
-        return description;
-    default:
-        break;
+    case TextureFormat::DXT1: description.fourCC = Dds::kFourCCDxt1; return description;
+    case TextureFormat::DXT3: description.fourCC = Dds::kFourCCDxt3; return description;
+    case TextureFormat::DXT5: description.fourCC = Dds::kFourCCDxt5; return description;
+    default: break;
     }
     const PixelFormat pixel = PixelFormatOf(format);
     const std::uint32_t bits = PixelBits(pixel);
@@ -38,20 +31,11 @@ std::optional<DdsDescription> DescribeDds(TextureFormat format, std::uint32_t wi
         shift -= pair.bits;
         const std::uint32_t mask = pair.bits >= 32 ? 0xffffffffu : ((1u << pair.bits) - 1) << shift;
         switch (pair.channel) {
-        case kChannelRed:
-            description.redMask = mask;
-            break;
-        case kChannelGreen:
-            description.greenMask = mask;
-            break;
-        case kChannelBlue:
-            description.blueMask = mask;
-            break;
-        case kChannelAlpha:
-            description.alphaMask = mask;
-            break;
-        default:
-            break;
+        case kChannelRed: description.redMask = mask; break;
+        case kChannelGreen: description.greenMask = mask; break;
+        case kChannelBlue: description.blueMask = mask; break;
+        case kChannelAlpha: description.alphaMask = mask; break;
+        default: break;
         }
     }
     return description;
@@ -61,8 +45,8 @@ std::vector<std::uint8_t> WriteDDSFile(const DdsDescription& description, std::s
 {
     std::vector<std::uint8_t> file(Dds::kDataStart, 0);
     std::uint8_t* bytes = file.data();
-    std::uint32_t flags = Dds::kFlagCaps | Dds::kFlagHeight | Dds::kFlagWidth | Dds::kFlagPixelFormat |
-                          description.extraFlags;
+    std::uint32_t flags =
+        Dds::kFlagCaps | Dds::kFlagHeight | Dds::kFlagWidth | Dds::kFlagPixelFormat | description.extraFlags;
     std::uint32_t caps = Dds::kCapsTexture;
     if (description.mipCount > 1) {
         flags |= Dds::kFlagMipCount;
@@ -137,4 +121,4 @@ std::vector<std::uint8_t> WriteTex1File(const Tex1Header& header, std::span<cons
     return file;
 }
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

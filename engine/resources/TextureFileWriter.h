@@ -15,9 +15,9 @@ namespace Brimsel::TextureFileFormat {
 struct DdsDescription {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
-    std::uint32_t depth = 1;       // written, with its flag, when above 1
+    std::uint32_t depth = 1;  // written, with its flag, when above 1
     std::uint32_t mipCount = 1;
-    std::uint32_t fourCC = 0;      // non-zero for a compressed file; the masks are then unused
+    std::uint32_t fourCC = 0;  // non-zero for a compressed file; the masks are then unused
     std::uint32_t rgbBitCount = 0;
     std::uint32_t redMask = 0;
     std::uint32_t greenMask = 0;
@@ -44,4 +44,4 @@ std::vector<std::uint8_t> WriteDDSFile(const DdsDescription& description, std::s
 std::vector<std::uint8_t> WriteTex2File(const Tex2Header& header, std::span<const std::uint8_t> pixels);
 std::vector<std::uint8_t> WriteTex1File(const Tex1Header& header, std::span<const std::uint8_t> pixels);
 
-} // namespace Brimsel::TextureFileFormat
+}  // namespace Brimsel::TextureFileFormat

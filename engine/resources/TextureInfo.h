@@ -27,4 +27,4 @@ struct TextureInfo {
     std::uint32_t imageHeight = 1;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -40,8 +40,8 @@ std::uint32_t LevelRowCount(const PixelFormat& format, std::uint32_t height, std
     return std::max<std::uint32_t>(1, rows);
 }
 
-LevelCopy CopyLevelRows(std::uint8_t* destination, std::size_t pitch, const std::uint8_t* source,
-                        std::size_t length, std::uint32_t rows, std::uint8_t family)
+LevelCopy CopyLevelRows(std::uint8_t* destination, std::size_t pitch, const std::uint8_t* source, std::size_t length,
+                        std::uint32_t rows, std::uint8_t family)
 {
     if (rows == 0 || destination == nullptr)
         return LevelCopy::Skipped;
@@ -61,4 +61,4 @@ LevelCopy CopyLevelRows(std::uint8_t* destination, std::size_t pitch, const std:
     return LevelCopy::RowByRow;
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

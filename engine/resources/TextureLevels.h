@@ -26,14 +26,14 @@ std::uint32_t ChooseLevelCount(std::uint32_t requested, const TextureInfo& image
 std::uint32_t LevelRowCount(const PixelFormat& format, std::uint32_t height, std::uint32_t level);
 
 enum class LevelCopy {
-    Whole,      // source and destination have the same layout
-    RowByRow,   // uncompressed rows of another size, each cut to the pitch
-    Skipped,    // a compressed level whose size does not match
+    Whole,  // source and destination have the same layout
+    RowByRow,  // uncompressed rows of another size, each cut to the pitch
+    Skipped,  // a compressed level whose size does not match
 };
 
 // Copies one level's bytes into a locked destination of rows x pitch bytes.
 // Never reads past source + length nor writes past rows x pitch.
-LevelCopy CopyLevelRows(std::uint8_t* destination, std::size_t pitch, const std::uint8_t* source,
-                        std::size_t length, std::uint32_t rows, std::uint8_t family);
+LevelCopy CopyLevelRows(std::uint8_t* destination, std::size_t pitch, const std::uint8_t* source, std::size_t length,
+                        std::uint32_t rows, std::uint8_t family);
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -43,9 +43,6 @@ void TextureLoader::Release()
     m_data.reset();
 }
 
-HashedString TextureLoader::GetName() const
-{
-    return HashedString::Concat("(TextureLoader)", m_fileName);
-}
+HashedString TextureLoader::GetName() const { return HashedString::Concat("(TextureLoader)", m_fileName); }
 
-} // namespace Brimsel
+}  // namespace Brimsel

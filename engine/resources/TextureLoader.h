@@ -32,4 +32,4 @@ private:
     int m_lockCount = 0;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -41,4 +41,4 @@ private:
     RegionChangedEvent m_regionChanged;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

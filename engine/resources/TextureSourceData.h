@@ -26,4 +26,4 @@ protected:
     TextureSourceData& operator=(const TextureSourceData&) = default;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

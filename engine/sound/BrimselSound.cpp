@@ -10,9 +10,6 @@ BrimselSoundPC::BrimselSoundPC() = default;
 
 BrimselSoundPC::~BrimselSoundPC() = default;
 
-void BrimselSoundPC::DestroyCue()
-{
-    cue.reset();
-}
+void BrimselSoundPC::DestroyCue() { cue.reset(); }
 
 }  // namespace Brimsel

@@ -6,10 +6,7 @@
 
 namespace {
 
-std::uint32_t CueState(const Brimsel::BrimselSoundPC& channel)
-{
-    return channel.cue ? channel.cue->GetState() : 0;
-}
+std::uint32_t CueState(const Brimsel::BrimselSoundPC& channel) { return channel.cue ? channel.cue->GetState() : 0; }
 
 void FreeSlot(SoundEffectSlot& slot)
 {

@@ -10,10 +10,7 @@ namespace Brimsel {
 
 namespace {
 
-std::string BankFileName(const char* suffix)
-{
-    return std::string(SoundManagerPC::kBankBaseName) + suffix;
-}
+std::string BankFileName(const char* suffix) { return std::string(SoundManagerPC::kBankBaseName) + suffix; }
 
 // The global settings come through the file systems; empty when missing.
 std::vector<std::uint8_t> ReadGlobalSettings()
@@ -42,10 +39,7 @@ SoundManagerPC& SoundManagerPC::GetInstance()
 
 SoundManagerPC::SoundManagerPC() : m_musicChannel(std::make_unique<BrimselSoundPC>()) {}
 
-SoundManagerPC::~SoundManagerPC()
-{
-    Shutdown();
-}
+SoundManagerPC::~SoundManagerPC() { Shutdown(); }
 
 bool SoundManagerPC::Init()
 {
@@ -130,8 +124,7 @@ void SoundManagerPC::PlayCue(BrimselSoundPC* channel, const char* name)
 
 void SoundManagerPC::SetCueVolume(BrimselSoundPC* channel, float volume)
 {
-    if (!m_engine || channel == nullptr || !channel->cue ||
-        channel->cue->GetState() != Platform::kCueStatePlaying)
+    if (!m_engine || channel == nullptr || !channel->cue || channel->cue->GetState() != Platform::kCueStatePlaying)
         return;
     const std::uint16_t variable = m_engine->GetVolumeVariable();
     if (variable != Platform::kAudioInvalidIndex)

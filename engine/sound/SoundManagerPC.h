@@ -27,7 +27,7 @@ struct SoundBankRecord {
     // destruction notice and shut-down: both take the pointer under the lock.
     std::unique_ptr<std::vector<std::uint8_t>> soundBankData;
     Platform::WaveBank* streamingWaveBank = nullptr;
-    std::uint8_t prepared = 0;      // the streaming bank has been prepared
+    std::uint8_t prepared = 0;  // the streaming bank has been prepared
     std::uint8_t justPrepared = 0;  // ... and the notice came since the last Update
 };
 

@@ -2,8 +2,8 @@
 
 #include "engine/files/FileHandle.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/text/BitmapTextDrawScratch.h"
 #include "engine/text/BitmapFontReader.h"
+#include "engine/text/BitmapTextDrawScratch.h"
 #include "engine/text/LineBreak.h"
 
 #include <cstring>
@@ -14,10 +14,7 @@ namespace {
 constexpr std::uint32_t kSpace = 0x20;
 constexpr std::uint32_t kLineFeed = 0x0A;
 
-float Units(std::uint32_t codePoint)
-{
-    return codePoint == kSpace ? 3.0f : 1.0f;
-}
+float Units(std::uint32_t codePoint) { return codePoint == kSpace ? 3.0f : 1.0f; }
 
 // The position just behind the next '>', or the text's end.
 Utf8Iterator SkipPastTag(const char* tag)
@@ -103,10 +100,7 @@ const BitmapGlyph* BitmapFont::FindGlyph(std::uint32_t codePoint) const
     return &m_data.glyphs[static_cast<std::size_t>(found->second)];
 }
 
-float BitmapFont::MeasureWidth(Utf8Iterator text) const
-{
-    return MeasureLine(text, 0.0f, nullptr);
-}
+float BitmapFont::MeasureWidth(Utf8Iterator text) const { return MeasureLine(text, 0.0f, nullptr); }
 
 float BitmapFont::MeasureLine(Utf8Iterator text, float wrapWidth, float* extra) const
 {
@@ -162,8 +156,7 @@ float BitmapFont::MeasureHeight(Utf8Iterator text, float scale, float wrapWidth)
     return scale * static_cast<float>(lines);
 }
 
-const char* BitmapFont::FindLineBreak(Utf8Iterator at, float penX, float wrapWidth, float scale,
-                                      float spacing) const
+const char* BitmapFont::FindLineBreak(Utf8Iterator at, float penX, float wrapWidth, float scale, float spacing) const
 {
     if (wrapWidth <= 0.0f || !at.GetCurrent())
         return nullptr;

@@ -72,10 +72,7 @@ public:
     // Whether a glyph's page exists; glyphs on other pages draw nothing.
     bool HasPage(const BitmapGlyph& glyph) const { return (glyph.page & 0xFF) < GetPageCount(); }
     // A page's texture; null when it could not be loaded.
-    const SmartPtr<Texture>& GetPageTexture(int page) const
-    {
-        return m_pageTextures[static_cast<std::size_t>(page)];
-    }
+    const SmartPtr<Texture>& GetPageTexture(int page) const { return m_pageTextures[static_cast<std::size_t>(page)]; }
 
 private:
     void LoadPageTextures();

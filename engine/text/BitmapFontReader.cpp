@@ -132,16 +132,16 @@ RawGlyph ReadRawGlyph(std::string_view line)
         if (token.kind != Token::Kind::Number)
             continue;
         const std::string_view key = token.key;
-        std::int32_t* field = key == "id"         ? &raw.id
-                              : key == "x"        ? &raw.x
-                              : key == "y"        ? &raw.y
-                              : key == "width"    ? &raw.width
-                              : key == "height"   ? &raw.height
-                              : key == "xoffset"  ? &raw.xoffset
-                              : key == "yoffset"  ? &raw.yoffset
-                              : key == "xadvance" ? &raw.xadvance
-                              : key == "page"     ? &raw.page
-                                                  : nullptr;
+        std::int32_t* field = key == "id" ? &raw.id
+            : key == "x"                  ? &raw.x
+            : key == "y"                  ? &raw.y
+            : key == "width"              ? &raw.width
+            : key == "height"             ? &raw.height
+            : key == "xoffset"            ? &raw.xoffset
+            : key == "yoffset"            ? &raw.yoffset
+            : key == "xadvance"           ? &raw.xadvance
+            : key == "page"               ? &raw.page
+                                          : nullptr;
         if (field)
             *field = token.number;
     }
@@ -155,21 +155,12 @@ public:
     bool ReadLine(std::string_view line)
     {
         switch (KindOf(line)) {
-        case LineKind::Page:
-            ReadPage(line);
-            return true;
-        case LineKind::Chars:
-            return ReadLimit(line, m_charsSeen, m_glyphLimit);
-        case LineKind::Char:
-            ReadGlyph(line);
-            return true;
-        case LineKind::Kernings:
-            return ReadLimit(line, m_kerningsSeen, m_kerningLimit);
-        case LineKind::Kerning:
-            ReadKerning(line);
-            return true;
-        case LineKind::Other:
-            return ReadCommon(line);
+        case LineKind::Page: ReadPage(line); return true;
+        case LineKind::Chars: return ReadLimit(line, m_charsSeen, m_glyphLimit);
+        case LineKind::Char: ReadGlyph(line); return true;
+        case LineKind::Kernings: return ReadLimit(line, m_kerningsSeen, m_kerningLimit);
+        case LineKind::Kerning: ReadKerning(line); return true;
+        case LineKind::Other: return ReadCommon(line);
         }
         return true;
     }

@@ -86,10 +86,12 @@ bool ClipQuad(BitmapGlyphQuad& quad, const ClipRect& clip)
 class TextLayouter {
 public:
     TextLayouter(const BitmapFont& font, int flags, float lineSpacing, float wrapWidth)
-        : m_font(font), m_align(flags & kTextAlignMask), m_justify((flags & kTextJustify) != 0),
-          m_lineSpacing(lineSpacing), m_wrapWidth(wrapWidth)
-    {
-    }
+        : m_font(font),
+          m_align(flags & kTextAlignMask),
+          m_justify((flags & kTextJustify) != 0),
+          m_lineSpacing(lineSpacing),
+          m_wrapWidth(wrapWidth)
+    {}
 
     // The offset (and justification space) of the line starting at line.
     void StartLine(Utf8Iterator line)

@@ -12,12 +12,12 @@
 namespace Brimsel {
 
 // Alignment flags of bitmap text.
-inline constexpr int kTextAlignMask = 0x3;     // 0, 1 left; 2 right; 3 centred in the wrap width
+inline constexpr int kTextAlignMask = 0x3;  // 0, 1 left; 2 right; 3 centred in the wrap width
 inline constexpr int kTextAlignRight = 0x2;
 inline constexpr int kTextAlignCentre = 0x3;
 inline constexpr int kTextVerticalCentre = 0x4;  // with or without 0x8
 inline constexpr int kTextVerticalBottom = 0x8;
-inline constexpr int kTextJustify = 0x10;        // wrapped lines, with alignments 1 to 3
+inline constexpr int kTextJustify = 0x10;  // wrapped lines, with alignments 1 to 3
 
 // One glyph image placed in the text's local units (before the block's
 // scale, rotation and position; y grows upwards, so top > bottom), already

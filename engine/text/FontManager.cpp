@@ -10,20 +10,11 @@ FontManager& FontManager::Get()
     return instance;
 }
 
-FontManager::FontManager()
-{
-    CreateGlyphCache();
-}
+FontManager::FontManager() { CreateGlyphCache(); }
 
-FontManager::~FontManager()
-{
-    Shutdown();
-}
+FontManager::~FontManager() { Shutdown(); }
 
-bool FontManager::Init(float scale, float second)
-{
-    return InitWith(scale, second, &FT_Init_FreeType);
-}
+bool FontManager::Init(float scale, float second) { return InitWith(scale, second, &FT_Init_FreeType); }
 
 bool FontManager::InitWith(float scale, float second, LibraryStarter starter)
 {
@@ -85,4 +76,4 @@ void FontManager::CreateGlyphCache()
     m_glyphCache = std::make_unique<GlyphCache>(m_pageWidth, m_pageHeight, 1);
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -69,4 +69,4 @@ private:
     std::recursive_mutex m_lock;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

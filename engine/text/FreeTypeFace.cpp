@@ -32,10 +32,12 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenFile(const char* path, std::uint
 }
 
 FreeTypeFace::FreeTypeFace(FontManager& manager, FT_Face face, std::vector<std::uint8_t> bytes, std::uint8_t faceId)
-    : m_manager(manager), m_face(face), m_faceId(faceId), m_libraryGeneration(manager.GetLibraryGeneration()),
+    : m_manager(manager),
+      m_face(face),
+      m_faceId(faceId),
+      m_libraryGeneration(manager.GetLibraryGeneration()),
       m_bytes(std::move(bytes))
-{
-}
+{}
 
 FreeTypeFace::~FreeTypeFace()
 {
@@ -73,8 +75,8 @@ void FreeTypeFace::SetCharSize(float size)
     FT_Set_Char_Size(m_face, 0, height, 0, static_cast<FT_UInt>(m_currentDpi));
 }
 
-GlyphNode* FreeTypeFace::RenderGlyph(std::uint32_t codePoint, float size, std::uint8_t effectSize,
-                                     std::uint8_t effect, std::uint32_t key1, std::uint32_t key2)
+GlyphNode* FreeTypeFace::RenderGlyph(std::uint32_t codePoint, float size, std::uint8_t effectSize, std::uint8_t effect,
+                                     std::uint32_t key1, std::uint32_t key2)
 {
     SetCharSize(size);
     const GlyphMargin margin = MarginForEffect(effect, effectSize);
@@ -174,4 +176,4 @@ float FreeTypeFace::GetKerning(std::uint32_t left, std::uint32_t right, float si
     return static_cast<float>(kerning.x) / 64.0f * m_manager.GetInverseScale();
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -54,4 +54,4 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -39,24 +39,14 @@ Vector2 FreeTypeText::AlignmentShift(const GlyphBatch& reference, const GlyphBat
     const int width = reference.GetMaxX() - reference.GetMinX();
     const int height = reference.GetMaxY() - reference.GetMinY();
     switch (flags & 3) {
-    case 2:
-        shift.x = static_cast<float>(-width);
-        break;
-    case 3:
-        shift.x = static_cast<float>(-(width / 2));
-        break;
-    default:
-        break;
+    case 2: shift.x = static_cast<float>(-width); break;
+    case 3: shift.x = static_cast<float>(-(width / 2)); break;
+    default: break;
     }
     switch (flags & 0xC) {
-    case 0x4:
-        shift.y = static_cast<float>(reference.GetMaxY());
-        break;
-    case 0xC:
-        shift.y = static_cast<float>(height / 2 - reference.GetMaxY());
-        break;
-    default:
-        break;
+    case 0x4: shift.y = static_cast<float>(reference.GetMaxY()); break;
+    case 0xC: shift.y = static_cast<float>(height / 2 - reference.GetMaxY()); break;
+    default: break;
     }
     return shift;
 }
@@ -71,14 +61,14 @@ void FreeTypeText::Draw(const Vector3& position, float scale, float rotation, in
         if (!layer)
             continue;
         const Vector3 at = index == kOffsetLayer
-                               ? Vector3{position.x + m_offset.x, position.y + m_offset.y, position.z + m_offset.z}
-                               : position;
+            ? Vector3{position.x + m_offset.x, position.y + m_offset.y, position.z + m_offset.z}
+            : position;
         DrawLayer(reference, *layer, at, scale, rotation, flags);
     }
 }
 
-void FreeTypeText::DrawLayer(const GlyphBatch& reference, const GlyphBatch& layer, const Vector3& position,
-                             float scale, float rotation, int flags)
+void FreeTypeText::DrawLayer(const GlyphBatch& reference, const GlyphBatch& layer, const Vector3& position, float scale,
+                             float rotation, int flags)
 {
     if (layer.GetGlyphs().empty())
         return;
@@ -104,4 +94,4 @@ void FreeTypeText::DrawLayer(const GlyphBatch& reference, const GlyphBatch& laye
     }
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -41,4 +41,4 @@ private:
     std::array<std::unique_ptr<GlyphBatch>, kLayerCount> m_layers;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -45,7 +45,7 @@ GlyphVertex PointOnPlane(const GlyphVertex& a, const GlyphVertex& b, float yCut,
     return vertex;
 }
 
-} // namespace
+}  // namespace
 
 void GlyphBatch::SetColour(Colour colour, float position)
 {
@@ -243,4 +243,4 @@ void GlyphBatch::SplitAt(const ColourStop& stop)
     }
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

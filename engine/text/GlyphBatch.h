@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Brimsel {
@@ -103,4 +103,4 @@ private:
     float m_width = 0.0f;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -33,7 +33,8 @@ std::vector<float> GlowKernel(int radius)
     std::vector<float> weights(static_cast<std::size_t>(2 * radius + 1));
     float sum = 0.0f;
     for (int d = -radius; d <= radius; ++d) {
-        const float w = std::clamp(1.0f - static_cast<float>(std::abs(d)) / static_cast<float>(radius) + 0.2f, 0.0f, 1.0f);
+        const float w =
+            std::clamp(1.0f - static_cast<float>(std::abs(d)) / static_cast<float>(radius) + 0.2f, 0.0f, 1.0f);
         weights[static_cast<std::size_t>(d + radius)] = w * w;
         sum += w * w;
     }
@@ -54,14 +55,15 @@ void BlurPass(const std::vector<std::uint32_t>& from, std::uint32_t* to, int wid
                 const int sy = vertical ? y + d : y;
                 if (sx < 0 || sy < 0 || sx >= width || sy >= height)
                     continue;
-                sum += weights[static_cast<std::size_t>(d + radius)] * static_cast<float>(AlphaOf(from[At(sx, sy, width)]));
+                sum += weights[static_cast<std::size_t>(d + radius)] *
+                    static_cast<float>(AlphaOf(from[At(sx, sy, width)]));
             }
             to[At(x, y, width)] = WhiteWithAlpha(std::min(255u, static_cast<std::uint32_t>(sum)));
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 GlyphMargin MarginForEffect(std::uint8_t effect, std::uint8_t effectSize)
 {
@@ -149,18 +151,11 @@ void ApplyGlyphEffect(std::uint32_t* image, int width, int height, std::uint8_t 
     if (effectSize == 0)
         return;
     switch (effect) {
-    case kGlyphOutline:
-        ApplyOutline(image, width, height, effectSize);
-        break;
-    case kGlyphGlow:
-        ApplyGlow(image, width, height, effectSize);
-        break;
-    case kGlyphInnerShade:
-        ApplyInnerShade(image, width, height, effectSize);
-        break;
-    default:
-        break;
+    case kGlyphOutline: ApplyOutline(image, width, height, effectSize); break;
+    case kGlyphGlow: ApplyGlow(image, width, height, effectSize); break;
+    case kGlyphInnerShade: ApplyInnerShade(image, width, height, effectSize); break;
+    default: break;
     }
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -32,4 +32,4 @@ void ApplyGlow(std::uint32_t* image, int width, int height, int radius);
 void ApplyInnerShade(std::uint32_t* image, int width, int height, int radius);
 void ApplyGlyphEffect(std::uint32_t* image, int width, int height, std::uint8_t effect, std::uint8_t effectSize);
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -4,8 +4,7 @@ namespace Brimsel {
 
 GlyphCache::GlyphCache(int pageWidth, int pageHeight, int padding)
     : m_pageWidth(pageWidth), m_pageHeight(pageHeight), m_padding(padding)
-{
-}
+{}
 
 GlyphNode* GlyphCache::Find(std::uint32_t key1, std::uint32_t key2) const
 {
@@ -39,9 +38,6 @@ void GlyphCache::UploadDirtyPages()
         page->UploadIfDirty();
 }
 
-void GlyphCache::Clear()
-{
-    m_pages.clear();
-}
+void GlyphCache::Clear() { m_pages.clear(); }
 
-} // namespace Brimsel
+}  // namespace Brimsel

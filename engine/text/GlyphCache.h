@@ -31,4 +31,4 @@ private:
     int m_padding;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

@@ -24,4 +24,4 @@ struct GlyphInstance {
     FreeTypeFace* face = nullptr;
 };
 
-} // namespace Brimsel
+}  // namespace Brimsel

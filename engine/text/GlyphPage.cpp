@@ -21,7 +21,7 @@ std::uint32_t NextPageId()
     return ++counter;
 }
 
-} // namespace
+}  // namespace
 
 GlyphNode* GlyphNode::Insert(int w, int h)
 {
@@ -105,7 +105,8 @@ GlyphNode* GlyphPage::AddGlyph(const std::uint32_t* pixels, int w, int h, std::u
     for (int row = 0; row < h; ++row) {
         const std::uint32_t* from = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
         const std::size_t y = static_cast<std::size_t>(node->top + m_padding + row);
-        std::copy(from, from + w, m_pixels.begin() + static_cast<std::ptrdiff_t>(y * static_cast<std::size_t>(m_width)) + x);
+        std::copy(from, from + w,
+                  m_pixels.begin() + static_cast<std::ptrdiff_t>(y * static_cast<std::size_t>(m_width)) + x);
     }
     m_index[CombineKey(key1, key2)] = node;
     return node;
@@ -133,7 +134,8 @@ void UploadGlyphPage(GlyphPage& page)
     if (!page.m_texture) {
         // The source reads the page's own pixels, which never move once made.
         const std::size_t length = page.m_pixels.size() * sizeof(std::uint32_t);
-        page.m_source = new MemoryBlockTextureSource(reinterpret_cast<const std::uint8_t*>(pixels), page.m_info, length);
+        page.m_source =
+            new MemoryBlockTextureSource(reinterpret_cast<const std::uint8_t*>(pixels), page.m_info, length);
         page.m_texture = CreateTextureFromSource(page.m_source);
         return;
     }
@@ -141,4 +143,4 @@ void UploadGlyphPage(GlyphPage& page)
     page.m_source->NotifyChanged();
 }
 
-} // namespace Brimsel
+}  // namespace Brimsel

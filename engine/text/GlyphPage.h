@@ -16,7 +16,7 @@ class GlyphPage;
 
 // A node of a page's binary packing tree; a leaf holds at most one glyph.
 struct GlyphNode {
-    int glyphWidth = 0;   // stored bitmap size, effect margins included
+    int glyphWidth = 0;  // stored bitmap size, effect margins included
     int glyphHeight = 0;
     float uv0[2] = {0.0f, 0.0f};
     float uv1[2] = {0.0f, 0.0f};
@@ -86,4 +86,4 @@ private:
 // device texture again from them afterwards.
 void UploadGlyphPage(GlyphPage& page);
 
-} // namespace Brimsel
+}  // namespace Brimsel

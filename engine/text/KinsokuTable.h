@@ -6,7 +6,7 @@
 // Kinsoku: the East Asian rules on which characters may not start or end a
 // line of wrapped text.
 
-inline constexpr std::uint8_t kNoBreakBefore = 1; // must not start a line
+inline constexpr std::uint8_t kNoBreakBefore = 1;  // must not start a line
 inline constexpr std::uint8_t kNoBreakAfter = 2;  // must not end a line
 
 struct KinsokuEntry {

@@ -9,21 +9,15 @@ constexpr std::uint32_t kQuotationMark = 0x22;
 constexpr std::uint32_t kHyphenMinus = 0x2D;
 
 // Line feed is left out on purpose: the layout handles it before asking.
-bool IsBreakSpace(std::uint32_t ch)
-{
-    return ch == 0x09 || ch == 0x0D || ch == 0x20 || ch == 0x3000;
-}
+bool IsBreakSpace(std::uint32_t ch) { return ch == 0x09 || ch == 0x0D || ch == 0x20 || ch == 0x3000; }
 
 bool IsCjk(std::uint32_t ch)
 {
-    return (ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x3000 && ch <= 0xD7AF) ||
-           (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0xFF00 && ch <= 0xFFDC);
+    return (ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x3000 && ch <= 0xD7AF) || (ch >= 0xF900 && ch <= 0xFAFF) ||
+        (ch >= 0xFF00 && ch <= 0xFFDC);
 }
 
-bool HasFlag(std::uint32_t ch, std::uint8_t flag)
-{
-    return (KinsokuFlags(ch) & flag) != 0;
-}
+bool HasFlag(std::uint32_t ch, std::uint8_t flag) { return (KinsokuFlags(ch) & flag) != 0; }
 
 // Start of the character that ends just before end, never before floor.
 const char* StartOfCharacterBefore(const char* end, const char* floor)
@@ -34,7 +28,7 @@ const char* StartOfCharacterBefore(const char* end, const char* floor)
     return start;
 }
 
-} // namespace
+}  // namespace
 
 bool CanBreakBefore(const char* position, std::uint32_t ch, const char* scanStart)
 {

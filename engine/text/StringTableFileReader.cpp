@@ -2,7 +2,4 @@
 
 #include "engine/text/FileBytes.h"
 
-std::optional<std::vector<std::uint8_t>> ReadStringTableFile(const char* path)
-{
-    return ReadFileBytes(path);
-}
+std::optional<std::vector<std::uint8_t>> ReadStringTableFile(const char* path) { return ReadFileBytes(path); }

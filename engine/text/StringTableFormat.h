@@ -32,4 +32,4 @@ inline constexpr std::size_t kTextLengthField = 8;
 using Brimsel::LittleEndian::ReadU32;
 using Brimsel::LittleEndian::WriteU32;
 
-} // namespace StringTableFormat
+}  // namespace StringTableFormat

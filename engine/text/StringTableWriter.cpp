@@ -43,7 +43,7 @@ struct FileBuilder {
     }
 };
 
-} // namespace
+}  // namespace
 
 void SortStringTableKeys(std::vector<StringTableKey>& keys)
 {

@@ -30,12 +30,12 @@ std::string LanguageFilePath(const char* language)
     return std::string("stringtables/") + kTableName + "_" + language + ".str";
 }
 
-} // namespace
+}  // namespace
 
 const char* LanguageName(int language)
 {
-    static constexpr const char* kNames[] = {"english_us", "english_uk", "french",  "spanish",   "german",
-                                             "italian",    "dutch",      "swedish", "danish",    "norwegian",
+    static constexpr const char* kNames[] = {"english_us", "english_uk", "french",   "spanish", "german",
+                                             "italian",    "dutch",      "swedish",  "danish",  "norwegian",
                                              "finnish",    "korean",     "japanese", "chinese"};
     if (language < 0 || language >= static_cast<int>(std::size(kNames)))
         return kFallbackLanguage;
@@ -64,10 +64,7 @@ void UnloadStringTables()
     tables.loaded = false;
 }
 
-bool AreStringTablesLoaded()
-{
-    return Tables().loaded;
-}
+bool AreStringTablesLoaded() { return Tables().loaded; }
 
 const char* LookupString(int id)
 {
@@ -83,7 +80,4 @@ const char* LookupStringByKey(const char* key)
     return text != nullptr ? text : kStringNotFound;
 }
 
-const StringTable& GetStringTable()
-{
-    return Tables().table;
-}
+const StringTable& GetStringTable() { return Tables().table; }

@@ -167,9 +167,8 @@ void TextMesh::ApplyGradient(const Colour* colours, int count)
             const Colour& from = colours[segment];
             const Colour& to = colours[segment + 1];
             vertex.diffuse = (MixChannel(from.GetAlpha(), to.GetAlpha(), h) << 24) |
-                             (MixChannel(from.GetRed(), to.GetRed(), h) << 16) |
-                             (MixChannel(from.GetGreen(), to.GetGreen(), h) << 8) |
-                             MixChannel(from.GetBlue(), to.GetBlue(), h);
+                (MixChannel(from.GetRed(), to.GetRed(), h) << 16) |
+                (MixChannel(from.GetGreen(), to.GetGreen(), h) << 8) | MixChannel(from.GetBlue(), to.GetBlue(), h);
         }
     }
 }

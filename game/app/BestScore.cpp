@@ -5,10 +5,7 @@
 
 namespace {
 
-bool HasModeBest()
-{
-    return g_globals.saveData && g_globals.gameMode >= 0 && g_globals.gameMode < kSaveModeCount;
-}
+bool HasModeBest() { return g_globals.saveData && g_globals.gameMode >= 0 && g_globals.gameMode < kSaveModeCount; }
 
 }  // namespace
 

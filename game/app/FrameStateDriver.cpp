@@ -14,7 +14,7 @@ std::uint8_t RequestedState()
 {
     const std::uint8_t requested = g_globals.stateIndex;
     return requested < FrameStateTable::kStateCount ? requested
-                                                     : static_cast<std::uint8_t>(FrameStateTable::kStateCount - 1);
+                                                    : static_cast<std::uint8_t>(FrameStateTable::kStateCount - 1);
 }
 
 float ClampFrameTime(float dt)
@@ -41,10 +41,7 @@ FrameStateTable DefaultFrameStateTable()
 FrameStateTable g_frameStateTable = DefaultFrameStateTable();
 FrameStateDriver g_frameStateDriver;
 
-void ResetFrameStateDriver()
-{
-    g_frameStateDriver = FrameStateDriver{};
-}
+void ResetFrameStateDriver() { g_frameStateDriver = FrameStateDriver{}; }
 
 void UpdateFrameState(float dt)
 {

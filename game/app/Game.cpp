@@ -61,15 +61,9 @@ void Game::CloseControlsAndResetWaves(int)
     }
 }
 
-void Game::Update(float dt)
-{
-    UpdateFrameState(dt);
-}
+void Game::Update(float dt) { UpdateFrameState(dt); }
 
-void Game::Render(float)
-{
-    RenderFrameState();
-}
+void Game::Render(float) { RenderFrameState(); }
 
 void Game::Shutdown()
 {

@@ -24,12 +24,6 @@ float GetVirtualScreenHeight()
     return display.GetAspectRatio() > kWideAspect ? kShortSide : kLongSide * display.GetInverseAspectRatio();
 }
 
-bool IsPointerRightOfCentre()
-{
-    return g_globals.pointerX > 0.0f;
-}
+bool IsPointerRightOfCentre() { return g_globals.pointerX > 0.0f; }
 
-bool IsCountdownActive()
-{
-    return false;
-}
+bool IsCountdownActive() { return false; }

@@ -1,7 +1,4 @@
 #include "game/app/Game.h"
 
 // The command line is not used.
-int main()
-{
-    return GameMain();
-}
+int main() { return GameMain(); }

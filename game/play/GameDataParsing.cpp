@@ -43,10 +43,7 @@ const char* NextPart(const char* part)
 float ReadFloat(const char* part) { return static_cast<float>(std::strtod(part, nullptr)); }
 
 // As atoi, keeping the low 8 bits, so that -1 is 255.
-std::uint32_t ReadByte(const char* part)
-{
-    return static_cast<std::uint32_t>(std::strtol(part, nullptr, 10)) & 0xFFu;
-}
+std::uint32_t ReadByte(const char* part) { return static_cast<std::uint32_t>(std::strtol(part, nullptr, 10)) & 0xFFu; }
 
 }  // namespace
 
@@ -101,10 +98,7 @@ int SplitCommaList(const char* text, std::vector<std::string>& list)
     }
 }
 
-bool StringsEqual(const char* a, const char* b)
-{
-    return !IsEmpty(a) && b != nullptr && std::strcmp(a, b) == 0;
-}
+bool StringsEqual(const char* a, const char* b) { return !IsEmpty(a) && b != nullptr && std::strcmp(a, b) == 0; }
 
 void ParseColour(const char* text, Colour& colour)
 {

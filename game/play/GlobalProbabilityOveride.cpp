@@ -7,7 +7,6 @@
 
 #include <tinyxml.h>
 
-
 void GlobalProbabilityOveride::Parse(const TiXmlElement& element, GlobalProbabilityOveride& record)
 {
     const char* name = AttributeText(element, "name");

@@ -21,7 +21,7 @@ struct OverideProbability {
     std::int32_t typeCount = 0;
     float disableWhenPowered = 0.0f;
     std::int32_t waveCount = -1000000;  // takes part from this wave number on
-    std::int32_t numWaves = -1;         // waves it lasts; negative = for good
+    std::int32_t numWaves = -1;  // waves it lasts; negative = for good
     std::vector<std::int32_t> allowances;
 
     static void Parse(OverideProbability& record, const TiXmlElement& element);

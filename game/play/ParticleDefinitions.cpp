@@ -17,7 +17,8 @@ namespace {
 template <typename T>
 T ClampTo(std::int32_t value)
 {
-    return static_cast<T>(std::clamp<std::int32_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    return static_cast<T>(
+        std::clamp<std::int32_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 // Up to count blank-separated numbers; scanning stops at the first part that
@@ -172,8 +173,8 @@ void ReadRange16(const TiXmlElement& element, const char* name, ParticleRange16&
 }
 
 // "both" sets min and max, then "min" and "max" override one each.
-void ReadFloatPair(const TiXmlElement& element, const char* both, const char* minName, const char* maxName,
-                   float& min, float& max)
+void ReadFloatPair(const TiXmlElement& element, const char* both, const char* minName, const char* maxName, float& min,
+                   float& max)
 {
     float value = 0.0f;
     if (ReadFloatAttribute(element, both, value))
@@ -189,8 +190,7 @@ void ReadRotateCycle(const TiXmlElement& element, ParticleTemplate& t)
         return;
     ReadFloatPair(*cycle, "start", "startMin", "startMax", t.rotateStartMin, t.rotateStartMax);
     ReadFloatPair(*cycle, "end", "endMin", "endMax", t.rotateEndMin, t.rotateEndMax);
-    ReadFloatPair(*cycle, "speedStart", "speedStartMin", "speedStartMax", t.rotateSpeedStartMin,
-                  t.rotateSpeedStartMax);
+    ReadFloatPair(*cycle, "speedStart", "speedStartMin", "speedStartMax", t.rotateSpeedStartMin, t.rotateSpeedStartMax);
     ReadFloatPair(*cycle, "speedEnd", "speedEndMin", "speedEndMax", t.rotateSpeedEndMin, t.rotateSpeedEndMax);
     ReadFloatPair(*cycle, "offset", "offsetMin", "offsetMax", t.rotateOffsetMin, t.rotateOffsetMax);
 }

@@ -36,7 +36,7 @@ enum ParticleType : std::uint8_t {
 
 enum ParticleSystem : std::uint8_t {
     kParticleGlobal = 0,  // particles live in the world
-    kParticleLocal = 1,   // particles are drawn relative to their emitter
+    kParticleLocal = 1,  // particles are drawn relative to their emitter
 };
 
 // Blend factors with the values the drawing code maps; 0 means none named.

@@ -71,7 +71,8 @@ void ReadSpawns(const TiXmlElement& element, WaveInfo& wave)
     for (Spawn& spawn : spawns) {
         if (spawn.typeCount == 0)
             continue;
-        wave.expectedCount = TruncateSaturating((spawn.min + spawn.max) * 0.5f + static_cast<float>(wave.expectedCount));
+        wave.expectedCount =
+            TruncateSaturating((spawn.min + spawn.max) * 0.5f + static_cast<float>(wave.expectedCount));
         wave.spawns.push_back(std::move(spawn));
     }
     wave.spawnCount = static_cast<std::int32_t>(wave.spawns.size());

@@ -75,6 +75,6 @@ struct WaveInfo {
     // A wave with the given defaults read from a "WaveInfo" element. Only the
     // ARCADE file keeps negative wave numbers (and starts them at -1).
     // Spawns without types would throw nothing and are left out.
-    static std::unique_ptr<WaveInfo> Read(const TiXmlElement& element, const WaveDefaults& defaults,
-                                          bool arcadeFile, std::int32_t index);
+    static std::unique_ptr<WaveInfo> Read(const TiXmlElement& element, const WaveDefaults& defaults, bool arcadeFile,
+                                          std::int32_t index);
 };

@@ -9,10 +9,7 @@ AchievementManager* AchievementManager::GetInstance()
     return &manager;
 }
 
-const Achievement* AchievementManager::FindStatAchievement(std::uint32_t) const
-{
-    return nullptr;
-}
+const Achievement* AchievementManager::FindStatAchievement(std::uint32_t) const { return nullptr; }
 
 const Achievement* AchievementManager::CheckStat(std::uint32_t hash, std::int32_t value)
 {
@@ -29,7 +26,4 @@ bool AchievementManager::Unlock(const Achievement* achievement)
     return g_globals.saveData->QueueUnlock(achievement->id.c_str(), achievement->idHash);
 }
 
-bool AchievementManager::ShowBanner(std::uint32_t, ControlList*)
-{
-    return false;
-}
+bool AchievementManager::ShowBanner(std::uint32_t, ControlList*) { return false; }

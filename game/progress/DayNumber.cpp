@@ -2,10 +2,7 @@
 
 #include "engine/app/SystemManager.h"
 
-std::int32_t DayNumberOf(const std::tm& date)
-{
-    return date.tm_yday + 365 * date.tm_year;
-}
+std::int32_t DayNumberOf(const std::tm& date) { return date.tm_yday + 365 * date.tm_year; }
 
 std::int32_t TodayDayNumber()
 {

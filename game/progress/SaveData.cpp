@@ -3,20 +3,16 @@
 #include "engine/core/NameHash.h"
 #include "engine/core/ScalarMath.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/GameQueries.h"
 #include "game/app/GameMode.h"
+#include "game/app/GameQueries.h"
 #include "game/progress/AchievementManager.h"
 #include "game/progress/DayNumber.h"
 #include "game/progress/ModeKeys.h"
 #include "game/progress/VersionNumber.h"
 
-
 namespace {
 
-std::uint32_t DayStreakHash(int gameMode)
-{
-    return HashNameLower(ModeKey("", gameMode, "_days").c_str());
-}
+std::uint32_t DayStreakHash(int gameMode) { return HashNameLower(ModeKey("", gameMode, "_days").c_str()); }
 
 // Banners start from a record whose timer crosses this mark.
 constexpr float kBannerMark = 2.89f;
@@ -42,20 +38,14 @@ void SaveData::PruneDayStreaks(std::int32_t today)
     }
 }
 
-void SaveData::PruneDayStreaks()
-{
-    PruneDayStreaks(TodayDayNumber());
-}
+void SaveData::PruneDayStreaks() { PruneDayStreaks(TodayDayNumber()); }
 
 bool SaveData::HasZenStreakToday(std::int32_t today) const
 {
     return dayOfLastGame[ZEN] == today && GetStat(DayStreakHash(ZEN)) > 0;
 }
 
-bool SaveData::HasZenStreakToday() const
-{
-    return HasZenStreakToday(TodayDayNumber());
-}
+bool SaveData::HasZenStreakToday() const { return HasZenStreakToday(TodayDayNumber()); }
 
 std::int32_t SaveData::GetUnlockState(std::uint32_t hash) const
 {
@@ -64,13 +54,9 @@ std::int32_t SaveData::GetUnlockState(std::uint32_t hash) const
     return unlocked.count(hash) ? 1 : 0;
 }
 
-void SaveData::SetVersion(const char* text)
-{
-    version = ParseVersionNumber(text);
-}
+void SaveData::SetVersion(const char* text) { version = ParseVersionNumber(text); }
 
-std::int32_t SaveData::AddStat(const char* name, std::uint32_t hash, std::int32_t delta, bool useSecondary,
-                               bool notify)
+std::int32_t SaveData::AddStat(const char* name, std::uint32_t hash, std::int32_t delta, bool useSecondary, bool notify)
 {
     StatMap& stats = useSecondary ? secondaryStats : primaryStats;
     std::int32_t value = 0;
@@ -100,10 +86,7 @@ std::int32_t SaveData::GetStat(std::uint32_t hash) const
     return 0;
 }
 
-std::int32_t SaveData::GetStatByName(const char* name) const
-{
-    return GetStat(HashNameLower(name ? name : ""));
-}
+std::int32_t SaveData::GetStatByName(const char* name) const { return GetStat(HashNameLower(name ? name : "")); }
 
 std::int32_t SaveData::SetStat(const char* name, std::int32_t value)
 {

@@ -62,7 +62,7 @@ public:
     bool QueueUnlock(const char* name, std::uint32_t hash);
     void UpdateUnlockQueue(float dt, ControlList* controlList);
 
-    StatMap primaryStats;    // the game in progress
+    StatMap primaryStats;  // the game in progress
     StatMap secondaryStats;  // lifetime
     std::uint16_t sfxVolume = 50;
     std::uint16_t musicVolume = 40;

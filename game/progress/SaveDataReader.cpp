@@ -159,9 +159,14 @@ bool SaveData::ParseElement(const TiXmlElement* element, std::int32_t gameVersio
         if (mode < 0 || mode >= kSaveModeCount || !ofThisVersion)
             return false;
         const std::pair<const char*, std::int32_t*> integers[] = {
-            {"score", &score},       {"misses", &misses},   {"consecutiveCount", &consecutiveCount},
-            {"consecutiveType", &consecutiveType},          {"go_state", &goState},
-            {"go_head", &goHead},    {"go_body", &goBody},  {"go_fruit", &goFruit},
+            {"score", &score},
+            {"misses", &misses},
+            {"consecutiveCount", &consecutiveCount},
+            {"consecutiveType", &consecutiveType},
+            {"go_state", &goState},
+            {"go_head", &goHead},
+            {"go_body", &goBody},
+            {"go_fruit", &goFruit},
             {"go_fact", &goFact},
         };
         for (const auto& [attribute, field] : integers)
@@ -283,8 +288,8 @@ void SaveData::ParseWaveInfo(const TiXmlElement* element)
 void SaveData::DiscardGameInProgressIfUnsound()
 {
     bool sound = score >= 0 && misses >= 0 && misses <= 255 && consecutiveType >= -1 && consecutiveCount >= 0 &&
-                 waveCount >= 0 && blitzSpawnedThisGame >= 0 && blitzForceSpawnedCounter >= 0 &&
-                 shakeTime >= 0.0f && (shakeTime == 0.0f || shakeMaxTime > 0.0f);
+        waveCount >= 0 && blitzSpawnedThisGame >= 0 && blitzForceSpawnedCounter >= 0 && shakeTime >= 0.0f &&
+        (shakeTime == 0.0f || shakeMaxTime > 0.0f);
     for (int i = 0; i < typesToPickFrom.count; ++i)
         sound = sound && typesToPickFrom.values[static_cast<std::size_t>(i)] >= 0;
     for (int i = 0; i < bestCombo.count; ++i)

@@ -102,8 +102,9 @@ bool SaveData::Save(const char* gameVersion)
         SetFlag(state, "hasDropped", hasDropped);
         state.SetAttribute("score", score);
         state.SetAttribute("misses", misses);
-        state.SetAttribute("mode", mode >= 0 && mode < kSaveModeCount ? GameModeNames[static_cast<std::size_t>(mode)]
-                                                                       : GameModeNames[ALL]);
+        state.SetAttribute("mode",
+                           mode >= 0 && mode < kSaveModeCount ? GameModeNames[static_cast<std::size_t>(mode)]
+                                                              : GameModeNames[ALL]);
         state.SetAttribute("consecutiveCount", consecutiveCount);
         state.SetAttribute("consecutiveType", consecutiveType);
         SetFloat(state, "timer", timer);

@@ -113,10 +113,7 @@ float Cue::GetVariable(std::uint16_t index) const
 
 // ---- SoundBank ----
 
-std::uint16_t SoundBank::GetCueIndex(std::string_view name) const
-{
-    return IndexByName(m_data.cues, name);
-}
+std::uint16_t SoundBank::GetCueIndex(std::string_view name) const { return IndexByName(m_data.cues, name); }
 
 std::unique_ptr<Cue> SoundBank::Play(std::uint16_t cueIndex)
 {
@@ -344,10 +341,7 @@ SoundBank* AudioEngine::CreateSoundBank(std::span<const std::uint8_t> bytes, std
     return m_soundBanks.back().get();
 }
 
-std::uint16_t AudioEngine::GetCategory(std::string_view name) const
-{
-    return IndexByName(m_categories, name);
-}
+std::uint16_t AudioEngine::GetCategory(std::string_view name) const { return IndexByName(m_categories, name); }
 
 bool AudioEngine::SetVolume(std::uint16_t category, float volume)
 {
@@ -373,8 +367,8 @@ bool AudioEngine::StartVoice(CueVoice& voice)
     const CueWave& choice =
         choices[choices.size() == 1 ? 0 : std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(m_random)];
     const std::string& bankName = voice.bank->m_data.waveBanks[choice.waveBank];
-    auto bank = std::find_if(m_waveBanks.begin(), m_waveBanks.end(),
-                             [&](const auto& b) { return b->m_data.name == bankName; });
+    auto bank =
+        std::find_if(m_waveBanks.begin(), m_waveBanks.end(), [&](const auto& b) { return b->m_data.name == bankName; });
     if (bank == m_waveBanks.end() || !(*bank)->m_prepared || choice.wave >= (*bank)->m_outputWaves.size())
         return false;  // stays Prepared; a later Play may succeed
     voice.outputVoice =
@@ -425,8 +419,8 @@ void AudioEngine::DestroySoundBank(SoundBank& bank, bool notifyNow)
         voice.engine = nullptr;
         it = m_voices.erase(it);
     }
-    auto owned = std::find_if(m_soundBanks.begin(), m_soundBanks.end(),
-                              [&](const auto& b) { return b.get() == &bank; });
+    auto owned =
+        std::find_if(m_soundBanks.begin(), m_soundBanks.end(), [&](const auto& b) { return b.get() == &bank; });
     if (owned == m_soundBanks.end())
         return;
     bank.m_engine = nullptr;
@@ -461,8 +455,8 @@ void AudioEngine::DeliverQueued()
 
 void AudioEngine::Deliver(const AudioNotification& notification)
 {
-    const bool registered = notification.type == AudioNotificationType::WaveBankPrepared ? m_notifyPrepared
-                                                                                          : m_notifyDestroyed;
+    const bool registered =
+        notification.type == AudioNotificationType::WaveBankPrepared ? m_notifyPrepared : m_notifyDestroyed;
     if (registered && m_callback)
         m_callback(notification);
 }

@@ -39,7 +39,7 @@ struct CueVoice;
 
 struct AudioNotification {
     AudioNotificationType type = AudioNotificationType::WaveBankPrepared;
-    WaveBank* waveBank = nullptr;    // for WaveBankPrepared
+    WaveBank* waveBank = nullptr;  // for WaveBankPrepared
     SoundBank* soundBank = nullptr;  // for SoundBankDestroyed
 };
 

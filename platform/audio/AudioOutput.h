@@ -13,7 +13,7 @@ namespace Platform {
 struct AudioOutputSettings {
     int frequency = 48000;
     int bufferFrames = 1024;  // small enough to feel immediate, large enough not to crackle
-    int voices = 64;          // mixer channels
+    int voices = 64;  // mixer channels
 };
 
 class AudioOutput {

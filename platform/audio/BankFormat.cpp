@@ -41,11 +41,12 @@ bool ReadHeader(std::span<const std::uint8_t> bytes, const char (&magic)[4], con
     if (reserved != 0)
         return Fail(error, what + ": reserved header field is not zero");
     if (size != bytes.size() - kBankHeaderSize)
-        return Fail(error, what + ": truncated or oversized (declared " + std::to_string(size) + " bytes, found " +
-                               std::to_string(bytes.size() - kBankHeaderSize) + ")");
+        return Fail(error,
+                    what + ": truncated or oversized (declared " + std::to_string(size) + " bytes, found " +
+                        std::to_string(bytes.size() - kBankHeaderSize) + ")");
     payload = bytes.subspan(kBankHeaderSize);
-    const auto actual = static_cast<std::uint32_t>(
-        crc32(crc32(0L, Z_NULL, 0), payload.data(), static_cast<uInt>(payload.size())));
+    const auto actual =
+        static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), payload.data(), static_cast<uInt>(payload.size())));
     if (actual != checksum)
         return Fail(error, what + ": checksum mismatch (damaged file)");
     return true;
@@ -170,8 +171,7 @@ bool ReadSoundBank(std::span<const std::uint8_t> bytes, SoundBankData& out, std:
         CueDefinition cue;
         std::uint8_t flags = 0;
         std::uint16_t waveCount = 0;
-        if (!in.Name(cue.name) || !in.Name(cue.category) || !in.F32(cue.volume) || !in.U8(flags) ||
-            !in.U16(waveCount))
+        if (!in.Name(cue.name) || !in.Name(cue.category) || !in.F32(cue.volume) || !in.U8(flags) || !in.U16(waveCount))
             return Fail(error, "sound bank: cue " + std::to_string(i) + " is cut short or badly named");
         const std::string where = "sound bank: cue \"" + cue.name + "\"";
         if (!Finite(cue.volume) || cue.volume < 0.0f)

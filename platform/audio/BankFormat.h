@@ -40,24 +40,24 @@ enum class WaveFormat : std::uint8_t { Pcm = 1, OggVorbis = 2 };
 
 struct WaveData {
     WaveFormat format = WaveFormat::Pcm;
-    std::uint8_t channels = 1;         // 1 or 2
+    std::uint8_t channels = 1;  // 1 or 2
     std::uint16_t bitsPerSample = 16;  // 8 (unsigned) or 16 (signed) for PCM, 0 for Ogg
     std::uint32_t sampleRate = 48000;
-    std::uint32_t frameCount = 0;      // length in sample frames, also for Ogg
-    std::vector<std::uint8_t> bytes;   // interleaved samples or a whole Ogg stream
+    std::uint32_t frameCount = 0;  // length in sample frames, also for Ogg
+    std::vector<std::uint8_t> bytes;  // interleaved samples or a whole Ogg stream
 
     double Seconds() const { return sampleRate == 0 ? 0.0 : static_cast<double>(frameCount) / sampleRate; }
 };
 
 struct WaveBankData {
-    std::string name;        // what sound banks refer to
+    std::string name;  // what sound banks refer to
     bool streaming = false;  // meant to be opened as a streaming bank
     std::vector<WaveData> waves;
 };
 
 struct CueWave {
     std::uint8_t waveBank = 0;  // index into SoundBankData::waveBanks
-    std::uint16_t wave = 0;     // index of the wave in that bank
+    std::uint16_t wave = 0;  // index of the wave in that bank
 };
 
 struct CueDefinition {

@@ -22,8 +22,8 @@ std::vector<std::uint8_t> WithHeader(const char (&magic)[4], std::vector<std::ui
     header.U16(kBankFormatVersion);
     header.U16(0);
     header.U32(static_cast<std::uint32_t>(payload.size()));
-    header.U32(static_cast<std::uint32_t>(
-        crc32(crc32(0L, Z_NULL, 0), payload.data(), static_cast<uInt>(payload.size()))));
+    header.U32(
+        static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), payload.data(), static_cast<uInt>(payload.size()))));
     std::vector<std::uint8_t> file = std::move(header.Result());
     file.insert(file.end(), payload.begin(), payload.end());
     return file;

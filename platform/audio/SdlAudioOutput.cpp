@@ -45,7 +45,7 @@ std::vector<Uint8> RiffImage(const WaveData& wave)
     const auto size = static_cast<std::uint32_t>(wave.bytes.size());
     const auto blockAlign = static_cast<std::uint16_t>(wave.channels * (wave.bitsPerSample / 8u));
     BankBytes::Writer out;
-    auto tag = [&out](const char (&name)[5]) {
+    auto tag = [&out](const char(&name)[5]) {
         for (int i = 0; i < 4; ++i)
             out.U8(static_cast<std::uint8_t>(name[i]));
     };

@@ -68,14 +68,8 @@ DeviceState::DeviceState()
     }
 }
 
-std::uint32_t FloatBits(float value)
-{
-    return std::bit_cast<std::uint32_t>(value);
-}
+std::uint32_t FloatBits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
-float BitsFloat(std::uint32_t bits)
-{
-    return std::bit_cast<float>(bits);
-}
+float BitsFloat(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 }  // namespace Platform

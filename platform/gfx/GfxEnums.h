@@ -11,17 +11,17 @@ namespace Platform {
 enum class RenderState : std::uint8_t {
     ZEnable,
     ZWriteEnable,
-    ZFunc,                  // CompareFunc
+    ZFunc,  // CompareFunc
     AlphaTestEnable,
-    AlphaFunc,              // CompareFunc
-    AlphaRef,               // 0..255
+    AlphaFunc,  // CompareFunc
+    AlphaRef,  // 0..255
     AlphaBlendEnable,
-    SrcBlend,               // BlendFactor
-    DestBlend,              // BlendFactor
-    BlendOp,                // BlendOperation
-    CullMode,               // CullMode
+    SrcBlend,  // BlendFactor
+    DestBlend,  // BlendFactor
+    BlendOp,  // BlendOperation
+    CullMode,  // CullMode
     Lighting,
-    Ambient,                // PackedColour
+    Ambient,  // PackedColour
     SpecularEnable,
     NormalizeNormals,
     ColorVertex,
@@ -30,20 +30,20 @@ enum class RenderState : std::uint8_t {
     AmbientMaterialSource,
     EmissiveMaterialSource,
     FogEnable,
-    FogColor,               // PackedColour
-    FogVertexMode,          // FogMode
-    FogStart,               // float bits
-    FogEnd,                 // float bits
-    ColorWriteEnable,       // bit 0 red, 1 green, 2 blue, 3 alpha
+    FogColor,  // PackedColour
+    FogVertexMode,  // FogMode
+    FogStart,  // float bits
+    FogEnd,  // float bits
+    ColorWriteEnable,  // bit 0 red, 1 green, 2 blue, 3 alpha
     DitherEnable,
     StencilEnable,
     ScissorTestEnable,
-    TextureFactor,          // PackedColour
+    TextureFactor,  // PackedColour
     Count
 };
 
 enum class SamplerState : std::uint8_t {
-    AddressU,   // TextureAddress
+    AddressU,  // TextureAddress
     AddressV,
     MagFilter,  // TextureFilter
     MinFilter,
@@ -65,11 +65,18 @@ enum class TextureStageState : std::uint8_t {
 
 enum class TransformKind : std::uint8_t { World, View, Projection, Texture0, Count };
 
-enum class CompareFunc : std::uint32_t {
-    Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always
-};
+enum class CompareFunc : std::uint32_t { Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
 enum class BlendFactor : std::uint32_t {
-    Zero = 1, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha, DestColor, InvDestColor,
+    Zero = 1,
+    One,
+    SrcColor,
+    InvSrcColor,
+    SrcAlpha,
+    InvSrcAlpha,
+    DestAlpha,
+    InvDestAlpha,
+    DestColor,
+    InvDestColor,
     SrcAlphaSat
 };
 enum class BlendOperation : std::uint32_t { Add = 1, Subtract, RevSubtract, Min, Max };
@@ -84,7 +91,12 @@ enum class TextureArg : std::uint32_t { Diffuse = 0, Current, Texture, TextureFa
 enum class TextureTransform : std::uint32_t { Disable = 0, Count1, Count2, Count3, Count4 };
 
 enum class PrimitiveType : std::uint32_t {
-    PointList = 1, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan
+    PointList = 1,
+    LineList,
+    LineStrip,
+    TriangleList,
+    TriangleStrip,
+    TriangleFan
 };
 
 enum class LightType : std::uint32_t { Point = 1, Spot, Directional };

@@ -42,7 +42,7 @@ struct GlFormat {
     GLenum format = 0;
     GLenum type = 0;
     std::array<GLint, 4> swizzle{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-    GLenum compressed = 0;      // non-zero for the DXT formats
+    GLenum compressed = 0;  // non-zero for the DXT formats
     bool expandA8R3G3B2 = false;  // no GL type matches; widened to RGBA8 on upload
 };
 
@@ -61,19 +61,31 @@ GlFormat GlFormatOf(TextureFormat format)
         gl.expandA8R3G3B2 = true;
         break;
     case TextureFormat::A8R8G8B8: gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE}; break;
-    case TextureFormat::X8R8G8B8: gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE}; opaque(); break;
+    case TextureFormat::X8R8G8B8:
+        gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+        opaque();
+        break;
     case TextureFormat::R5G6B5: gl = {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; break;
-    case TextureFormat::X1R5G5B5: gl = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV}; opaque(); break;
+    case TextureFormat::X1R5G5B5:
+        gl = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+        opaque();
+        break;
     case TextureFormat::A1R5G5B5: gl = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV}; break;
     case TextureFormat::A4R4G4B4: gl = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV}; break;
-    case TextureFormat::X4R4G4B4: gl = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV}; opaque(); break;
+    case TextureFormat::X4R4G4B4:
+        gl = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+        opaque();
+        break;
     case TextureFormat::A8:
         gl = {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
         gl.swizzle = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
         break;
     case TextureFormat::A2B10G10R10: gl = {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV}; break;
     case TextureFormat::A8B8G8R8: gl = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE}; break;
-    case TextureFormat::X8B8G8R8: gl = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE}; opaque(); break;
+    case TextureFormat::X8B8G8R8:
+        gl = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+        opaque();
+        break;
     case TextureFormat::G16R16:
         gl = {GL_RG16, GL_RG, GL_UNSIGNED_SHORT};
         gl.swizzle = {GL_RED, GL_GREEN, GL_ONE, GL_ONE};
@@ -106,8 +118,7 @@ std::vector<std::uint8_t> ExpandA8R3G3B2(const std::vector<std::uint8_t>& source
 // buffer for uploads, so that no vertex array's element binding changes.
 class GlBufferObject {
 public:
-    GlBufferObject(std::uint32_t size, const std::uint8_t* data, ContextToken context)
-        : m_context(std::move(context))
+    GlBufferObject(std::uint32_t size, const std::uint8_t* data, ContextToken context) : m_context(std::move(context))
     {
         glGenBuffers(1, &m_name);
         glBindBuffer(GL_ARRAY_BUFFER, m_name);
@@ -147,8 +158,7 @@ class GlVertexBuffer final : public VertexBuffer {
 public:
     GlVertexBuffer(std::uint32_t size, ContextToken context)
         : VertexBuffer(size), m_buffer(size, Data(), std::move(context))
-    {
-    }
+    {}
     GLuint Name() const { return m_buffer.Name(); }
 
 protected:
@@ -162,8 +172,7 @@ class GlIndexBuffer final : public IndexBuffer {
 public:
     GlIndexBuffer(std::uint32_t size, IndexFormat format, ContextToken context)
         : IndexBuffer(size, format), m_buffer(size, Data(), std::move(context))
-    {
-    }
+    {}
     GLuint Name() const { return m_buffer.Name(); }
 
 protected:
@@ -220,11 +229,9 @@ protected:
                                    static_cast<GLsizei>(bytes.size()), bytes.data());
         } else if (m_gl.expandA8R3G3B2) {
             const std::vector<std::uint8_t> rgba = ExpandA8R3G3B2(bytes);
-            glTexImage2D(GL_TEXTURE_2D, glLevel, m_gl.internal, width, height, 0, m_gl.format, m_gl.type,
-                         rgba.data());
+            glTexImage2D(GL_TEXTURE_2D, glLevel, m_gl.internal, width, height, 0, m_gl.format, m_gl.type, rgba.data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, glLevel, m_gl.internal, width, height, 0, m_gl.format, m_gl.type,
-                         bytes.data());
+            glTexImage2D(GL_TEXTURE_2D, glLevel, m_gl.internal, width, height, 0, m_gl.format, m_gl.type, bytes.data());
         }
     }
 
@@ -405,8 +412,24 @@ struct Uniforms {
 // The last value sent to each GL setting the device drives, so that a draw
 // sends only what changed since the one before.
 enum class GlSlot : std::uint8_t {
-    Viewport, DepthTest, DepthMask, DepthFunc, Blend, BlendFunc, BlendEquation, CullFace, ColourMask, Dither,
-    StencilTest, StencilMask, ScissorTest, WrapS, WrapT, MagFilter, MinFilter, Count
+    Viewport,
+    DepthTest,
+    DepthMask,
+    DepthFunc,
+    Blend,
+    BlendFunc,
+    BlendEquation,
+    CullFace,
+    ColourMask,
+    Dither,
+    StencilTest,
+    StencilMask,
+    ScissorTest,
+    WrapS,
+    WrapT,
+    MagFilter,
+    MinFilter,
+    Count
 };
 
 class GlSettingCache {
@@ -511,19 +534,17 @@ struct AttributeBinding {
     {
         if (enabled != other.enabled)
             return false;
-        return !enabled || (buffer == other.buffer && format.size == other.format.size &&
-                            format.type == other.format.type && format.normalised == other.format.normalised &&
-                            stride == other.stride && offset == other.offset);
+        return !enabled ||
+            (buffer == other.buffer && format.size == other.format.size && format.type == other.format.type &&
+             format.normalised == other.format.normalised && stride == other.stride && offset == other.offset);
     }
 };
 
 class GlGraphicsDevice final : public GraphicsDevice {
 public:
-    GlGraphicsDevice(Window& window, SDL_Window* sdlWindow, SDL_GLContext context,
-                     const PresentParameters& parameters)
+    GlGraphicsDevice(Window& window, SDL_Window* sdlWindow, SDL_GLContext context, const PresentParameters& parameters)
         : GraphicsDevice(parameters), m_window(window), m_sdlWindow(sdlWindow), m_context(context)
-    {
-    }
+    {}
 
     ~GlGraphicsDevice() override
     {
@@ -839,8 +860,8 @@ private:
         m_uniformCache.Matrix(u.projection, GetTransform(TransformKind::Projection).m);
         m_uniformCache.Matrix(u.texture0, GetTransform(TransformKind::Texture0).m);
         m_uniformCache.Int(u.texTransform,
-                    GetTextureStageState(0, TextureStageState::TextureTransformFlags) !=
-                        StateValue(TextureTransform::Disable));
+                           GetTextureStageState(0, TextureStageState::TextureTransformFlags) !=
+                               StateValue(TextureTransform::Disable));
 
         const VertexDeclaration* declaration = CurrentDeclaration();
         m_uniformCache.Int(u.hasNormal, declaration->Has(DeclUsage::Normal, 0));
@@ -925,7 +946,7 @@ private:
         sampler(GlSlot::WrapT, GL_TEXTURE_WRAP_T, AddressOf(ss(SamplerState::AddressV)));
         sampler(GlSlot::MagFilter, GL_TEXTURE_MAG_FILTER,
                 static_cast<TextureFilter>(ss(SamplerState::MagFilter)) >= TextureFilter::Linear ? GL_LINEAR
-                                                                                                : GL_NEAREST);
+                                                                                                 : GL_NEAREST);
         sampler(GlSlot::MinFilter, GL_TEXTURE_MIN_FILTER,
                 MinFilterOf(ss(SamplerState::MinFilter), ss(SamplerState::MipFilter)));
     }
@@ -946,8 +967,7 @@ private:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamCapacity), nullptr, GL_STREAM_DRAW);
             offset = 0;
         }
-        void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                                        static_cast<GLsizeiptr>(bytes),
+        void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
                                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
         if (target != nullptr) {
             std::memcpy(target, call.immediateData, bytes);

@@ -7,20 +7,11 @@
 namespace Platform {
 namespace {
 
-bool ValidSampler(int index)
-{
-    return index >= 0 && index < kSamplerCount;
-}
+bool ValidSampler(int index) { return index >= 0 && index < kSamplerCount; }
 
-bool ValidStage(int index)
-{
-    return index >= 0 && index < kTextureStageCount;
-}
+bool ValidStage(int index) { return index >= 0 && index < kTextureStageCount; }
 
-bool ValidLight(int index)
-{
-    return index >= 0 && index < kMaxLights;
-}
+bool ValidLight(int index) { return index >= 0 && index < kMaxLights; }
 
 }  // namespace
 
@@ -255,9 +246,8 @@ bool GraphicsDevice::StreamsHold(std::uint32_t firstVertex, std::uint32_t vertex
         if (!stream.buffer)
             return false;
         const std::uint64_t last = static_cast<std::uint64_t>(stream.offset) +
-                                   static_cast<std::uint64_t>(firstVertex + std::uint64_t{vertexCount} - 1) *
-                                       stream.stride +
-                                   element.offset + DeclTypeSize(element.type);
+            static_cast<std::uint64_t>(firstVertex + std::uint64_t{vertexCount} - 1) * stream.stride + element.offset +
+            DeclTypeSize(element.type);
         if (last > stream.buffer->GetSize())
             return false;
     }

@@ -19,7 +19,7 @@ struct PresentParameters {
     std::uint32_t backBufferHeight = 480;
     bool fullScreen = false;
     std::uint32_t refreshRate = 0;  // full screen only; 0 = the display's
-    bool vsync = true;              // wait for the vertical retrace at Present
+    bool vsync = true;  // wait for the vertical retrace at Present
     friend bool operator==(const PresentParameters&, const PresentParameters&) = default;
 };
 
@@ -32,12 +32,12 @@ enum class PresentResult { Ok, DeviceLost, Failed };
 struct DrawCall {
     PrimitiveType type = PrimitiveType::TriangleList;
     std::uint32_t primitiveCount = 0;
-    std::uint32_t vertexCount = 0;     // vertices read (non-indexed) or indices read (indexed)
+    std::uint32_t vertexCount = 0;  // vertices read (non-indexed) or indices read (indexed)
     bool indexed = false;
-    bool immediate = false;            // vertices came from the caller's memory
-    std::uint32_t startVertex = 0;     // non-indexed
-    std::int32_t baseVertex = 0;       // indexed
-    std::uint32_t startIndex = 0;      // indexed
+    bool immediate = false;  // vertices came from the caller's memory
+    std::uint32_t startVertex = 0;  // non-indexed
+    std::int32_t baseVertex = 0;  // indexed
+    std::uint32_t startIndex = 0;  // indexed
     const void* immediateData = nullptr;
     std::uint32_t immediateStride = 0;
 };
@@ -45,8 +45,24 @@ struct DrawCall {
 // What a device call was, as the null device's log keeps it. For states,
 // index is the sampler, stage, light or transform number and key the state.
 enum class DeviceCallKind {
-    RenderState, SamplerState, TextureStageState, Transform, Light, LightEnable, Material, Texture, StreamSource,
-    Indices, VertexFormat, VertexDeclaration, Reset, BeginScene, EndScene, Clear, Present, Draw
+    RenderState,
+    SamplerState,
+    TextureStageState,
+    Transform,
+    Light,
+    LightEnable,
+    Material,
+    Texture,
+    StreamSource,
+    Indices,
+    VertexFormat,
+    VertexDeclaration,
+    Reset,
+    BeginScene,
+    EndScene,
+    Clear,
+    Present,
+    Draw
 };
 struct DeviceCallRecord {
     DeviceCallKind kind = DeviceCallKind::RenderState;
@@ -125,8 +141,7 @@ public:
     // Bindings. A null texture on stage 0 samples opaque white.
     void SetTexture(int stage, std::shared_ptr<Texture2D> texture);
     const std::shared_ptr<Texture2D>& GetTexture(int stage) const;
-    void SetStreamSource(int stream, std::shared_ptr<VertexBuffer> buffer, std::uint32_t offset,
-                         std::uint32_t stride);
+    void SetStreamSource(int stream, std::shared_ptr<VertexBuffer> buffer, std::uint32_t offset, std::uint32_t stride);
     const StreamBinding& GetStreamSource(int stream) const;
     void SetIndices(std::shared_ptr<IndexBuffer> indices);
     const std::shared_ptr<IndexBuffer>& GetIndices() const { return m_indices; }
@@ -143,8 +158,7 @@ public:
     bool DrawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount);
     bool DrawIndexedPrimitive(PrimitiveType type, std::int32_t baseVertex, std::uint32_t minIndex,
                               std::uint32_t vertexCount, std::uint32_t startIndex, std::uint32_t primitiveCount);
-    bool DrawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
-                         std::uint32_t stride);
+    bool DrawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount, const void* vertices, std::uint32_t stride);
 
     // The back buffer as it is now, top row first, as 0xAARRGGBB words. False
     // when the backend has no pixels (null).

@@ -23,8 +23,7 @@ class NullTexture final : public Texture2D {
 public:
     NullTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, TextureFormat format)
         : Texture2D(width, height, levels, format)
-    {
-    }
+    {}
 
 protected:
     void Upload(std::uint32_t) override {}
@@ -34,15 +33,9 @@ bool g_creationFails = false;
 
 }  // namespace
 
-void SetNullDeviceCreationFails(bool fails)
-{
-    g_creationFails = fails;
-}
+void SetNullDeviceCreationFails(bool fails) { g_creationFails = fails; }
 
-bool NullDeviceCreationFails()
-{
-    return g_creationFails;
-}
+bool NullDeviceCreationFails() { return g_creationFails; }
 
 namespace {
 
@@ -60,8 +53,7 @@ std::shared_ptr<ShaderProgram> NullGraphicsDevice::CreateProgram(const std::stri
                                                                  const std::string& fragmentSource,
                                                                  std::vector<ProgramAttribute> attributes)
 {
-    return std::make_shared<NullShaderProgram>(!vertexSource.empty() && !fragmentSource.empty(),
-                                               std::move(attributes));
+    return std::make_shared<NullShaderProgram>(!vertexSource.empty() && !fragmentSource.empty(), std::move(attributes));
 }
 
 std::shared_ptr<VertexBuffer> NullGraphicsDevice::CreateVertexBuffer(std::uint32_t size)

@@ -76,13 +76,21 @@ IndexBuffer::IndexRange ScanIndices(const std::uint8_t* bytes, std::uint32_t cou
 
 // Element types and usages of a vertex declaration.
 enum class DeclType : std::uint8_t {
-    Float1, Float2, Float3, Float4,
-    Colour,   // packed 0xAARRGGBB word, bytes B, G, R, A
+    Float1,
+    Float2,
+    Float3,
+    Float4,
+    Colour,  // packed 0xAARRGGBB word, bytes B, G, R, A
     UByte4,
-    Short2, Short4,
+    Short2,
+    Short4,
     UByte4N,  // four normalised bytes R, G, B, A in memory order
-    Short2N, Short4N, UShort2N, UShort4N,
-    Half2, Half4,
+    Short2N,
+    Short4N,
+    UShort2N,
+    UShort4N,
+    Half2,
+    Half4,
 };
 enum class DeclUsage : std::uint8_t { Position, Normal, TexCoord, Colour };
 

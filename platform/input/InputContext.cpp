@@ -28,14 +28,8 @@ void CloseInputContext()
     g_context.reset();
 }
 
-InputContext* CurrentInputContext()
-{
-    return g_context.get();
-}
+InputContext* CurrentInputContext() { return g_context.get(); }
 
-void SetInputContextCanOpen(bool canOpen)
-{
-    g_canOpen = canOpen;
-}
+void SetInputContextCanOpen(bool canOpen) { g_canOpen = canOpen; }
 
 }  // namespace Platform

@@ -55,9 +55,9 @@ void InputFeed::MouseButtonChanged(int button, bool down)
     if (wasDown == down)
         return;
     m_mouse.buttons[button] = down ? 0x80 : 0;
-    Append(m_mouseRecords, kMouseBufferSize,
-           MouseRecord{MouseRecordKind::Button, static_cast<std::uint8_t>(button), down, 0,
-                       GetClock().GetMilliseconds()});
+    Append(
+        m_mouseRecords, kMouseBufferSize,
+        MouseRecord{MouseRecordKind::Button, static_cast<std::uint8_t>(button), down, 0, GetClock().GetMilliseconds()});
 }
 
 void InputFeed::CursorAt(std::int32_t x, std::int32_t y)

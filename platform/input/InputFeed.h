@@ -22,7 +22,7 @@ struct MouseRecord {
     MouseRecordKind kind = MouseRecordKind::MotionX;
     std::uint8_t button = 0;  // 0..7 for Button records
     bool pressed = false;
-    std::int32_t delta = 0;   // motion records
+    std::int32_t delta = 0;  // motion records
     std::uint32_t stamp = 0;  // milliseconds
 };
 

@@ -56,8 +56,7 @@ void OnSdlEvent(const SDL_Event& event, void* contextPointer)
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             feed.ReleaseAll();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -77,9 +76,6 @@ void StartSdlInputFeed(InputContext& context)
     AddSdlEventListener(&OnSdlEvent, &context);
 }
 
-void StopSdlInputFeed(InputContext& context)
-{
-    RemoveSdlEventListener(&OnSdlEvent, &context);
-}
+void StopSdlInputFeed(InputContext& context) { RemoveSdlEventListener(&OnSdlEvent, &context); }
 
 }  // namespace Platform

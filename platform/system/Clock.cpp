@@ -68,14 +68,8 @@ Clock* g_clock = &g_steadyClock;
 
 }  // namespace
 
-Clock& GetClock()
-{
-    return *g_clock;
-}
+Clock& GetClock() { return *g_clock; }
 
-void SetClock(Clock* clock)
-{
-    g_clock = clock ? clock : &g_steadyClock;
-}
+void SetClock(Clock* clock) { g_clock = clock ? clock : &g_steadyClock; }
 
 }  // namespace Platform

@@ -22,9 +22,6 @@ bool ManualClock::QueryCounter(std::uint64_t& ticks)
     return m_counterAvailable;
 }
 
-std::uint32_t ManualClock::GetMilliseconds()
-{
-    return static_cast<std::uint32_t>(m_microseconds / 1000);
-}
+std::uint32_t ManualClock::GetMilliseconds() { return static_cast<std::uint32_t>(m_microseconds / 1000); }
 
 }  // namespace Platform

@@ -107,9 +107,6 @@ const RegistryStore& GetRegistry()
     return fileStore;
 }
 
-void SetRegistry(const RegistryStore* store)
-{
-    g_override = store;
-}
+void SetRegistry(const RegistryStore* store) { g_override = store; }
 
 }  // namespace Platform

@@ -17,14 +17,8 @@ int ShowSystemCursor(bool show)
     return g_displayCount;
 }
 
-int GetCursorDisplayCount()
-{
-    return g_displayCount;
-}
+int GetCursorDisplayCount() { return g_displayCount; }
 
-bool IsCursorVisible()
-{
-    return g_displayCount >= 0;
-}
+bool IsCursorVisible() { return g_displayCount >= 0; }
 
 }  // namespace Platform

@@ -22,15 +22,9 @@ NullDisplay& TheNullDisplay()
     return display;
 }
 
-bool WantSdl()
-{
-    return SelectedVideoBackend() == VideoBackend::GL;
-}
+bool WantSdl() { return SelectedVideoBackend() == VideoBackend::GL; }
 
-std::uint16_t Cut16(std::uint32_t value)
-{
-    return static_cast<std::uint16_t>(value & 0xFFFFu);
-}
+std::uint16_t Cut16(std::uint32_t value) { return static_cast<std::uint16_t>(value & 0xFFFFu); }
 
 DisplayModeInfo FromSdl(const SDL_DisplayMode& mode)
 {
@@ -96,9 +90,6 @@ void SetNullDisplay(std::vector<DisplayModeInfo> modes, DisplayModeInfo desktop,
     TheNullDisplay() = NullDisplay{std::move(modes), desktop, bounds};
 }
 
-void ResetNullDisplay()
-{
-    TheNullDisplay() = NullDisplay{};
-}
+void ResetNullDisplay() { TheNullDisplay() = NullDisplay{}; }
 
 }  // namespace Platform

@@ -5,13 +5,13 @@
 namespace Platform {
 
 enum class EventType : std::uint8_t {
-    Quit,               // the program is to end (SIGINT, or posted after the window closed)
-    CloseRequested,     // the user asked to close the window
-    WindowResized,      // a = new client width, b = new client height, in pixels
-    WindowActivated,    // the window gained the keyboard focus
+    Quit,  // the program is to end (SIGINT, or posted after the window closed)
+    CloseRequested,  // the user asked to close the window
+    WindowResized,  // a = new client width, b = new client height, in pixels
+    WindowActivated,  // the window gained the keyboard focus
     WindowDeactivated,  // the window lost the keyboard focus (also when minimised)
-    WindowExposed,      // part of the window needs drawing again
-    TouchContact,       // a = contact id, b = TouchPhase, x and y in client pixels
+    WindowExposed,  // part of the window needs drawing again
+    TouchContact,  // a = contact id, b = TouchPhase, x and y in client pixels
 };
 
 // How a touch contact changed.

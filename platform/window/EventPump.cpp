@@ -12,15 +12,9 @@ void* g_handlerContext = nullptr;
 
 }  // namespace
 
-NullEventPump::NullEventPump()
-{
-    InstallInterruptHandler();
-}
+NullEventPump::NullEventPump() { InstallInterruptHandler(); }
 
-NullEventPump::~NullEventPump()
-{
-    RemoveInterruptHandler();
-}
+NullEventPump::~NullEventPump() { RemoveInterruptHandler(); }
 
 bool NullEventPump::Poll(Event& event)
 {
@@ -47,10 +41,7 @@ EventPump& GetEventPump()
     return *g_pump;
 }
 
-void SetEventPump(std::unique_ptr<EventPump> pump)
-{
-    g_pump = std::move(pump);
-}
+void SetEventPump(std::unique_ptr<EventPump> pump) { g_pump = std::move(pump); }
 
 void SetEventHandler(EventHandler handler, void* context)
 {

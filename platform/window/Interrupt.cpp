@@ -8,10 +8,7 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-extern "C" void OnInterrupt(int)
-{
-    g_interrupted.store(true);
-}
+extern "C" void OnInterrupt(int) { g_interrupted.store(true); }
 
 }  // namespace
 
@@ -31,9 +28,6 @@ void RemoveInterruptHandler()
     std::signal(SIGTERM, SIG_DFL);
 }
 
-bool TakeInterrupt()
-{
-    return g_interrupted.exchange(false);
-}
+bool TakeInterrupt() { return g_interrupted.exchange(false); }
 
 }  // namespace Platform

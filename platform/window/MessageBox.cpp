@@ -72,10 +72,7 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
     return PolicyAnswer(request);
 }
 
-void SetMessageBoxHook(MessageBoxHook hook)
-{
-    Hook() = std::move(hook);
-}
+void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 
 void SetMessageBoxPolicy(MessageBoxAnswer yesNoAnswer)
 {

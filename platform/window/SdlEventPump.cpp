@@ -50,14 +50,11 @@ private:
             event = Event{};
             event.type = EventType::Quit;
             return true;
-        case SDL_WINDOWEVENT:
-            return TranslateWindowEvent(sdl.window, event);
+        case SDL_WINDOWEVENT: return TranslateWindowEvent(sdl.window, event);
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            return TranslateFinger(sdl.tfinger, event);
-        default:
-            return false;
+        case SDL_FINGERMOTION: return TranslateFinger(sdl.tfinger, event);
+        default: return false;
         }
     }
 
@@ -85,25 +82,16 @@ private:
     {
         event = Event{};
         switch (window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            event.type = EventType::CloseRequested;
-            return true;
+        case SDL_WINDOWEVENT_CLOSE: event.type = EventType::CloseRequested; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             event.type = EventType::WindowResized;
             event.a = window.data1;
             event.b = window.data2;
             return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            event.type = EventType::WindowActivated;
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            event.type = EventType::WindowDeactivated;
-            return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-            event.type = EventType::WindowExposed;
-            return true;
-        default:
-            return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = EventType::WindowActivated; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: event.type = EventType::WindowDeactivated; return true;
+        case SDL_WINDOWEVENT_EXPOSED: event.type = EventType::WindowExposed; return true;
+        default: return false;
         }
     }
 

@@ -13,9 +13,6 @@ bool AcquireSdlVideo()
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-void ReleaseSdlVideo()
-{
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+void ReleaseSdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 }  // namespace Platform

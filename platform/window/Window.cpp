@@ -36,10 +36,7 @@ public:
         SDL_GetWindowSize(m_window, &size.width, &size.height);
         return size;
     }
-    void SetClientSize(std::int32_t width, std::int32_t height) override
-    {
-        SDL_SetWindowSize(m_window, width, height);
-    }
+    void SetClientSize(std::int32_t width, std::int32_t height) override { SDL_SetWindowSize(m_window, width, height); }
 
     WindowPosition GetPosition() const override
     {
@@ -135,10 +132,10 @@ void Window::CentreOnDisplay(std::int32_t clientWidth, std::int32_t clientHeight
     const WindowBorders borders = GetBorders();
     const float outerWidth = static_cast<float>(clientWidth + borders.left + borders.right);
     const float outerHeight = static_cast<float>(clientHeight + borders.top + borders.bottom);
-    const float x = static_cast<float>(display.left) + static_cast<float>(display.right - display.left) * 0.5f -
-                    outerWidth * 0.5f;
-    const float y = static_cast<float>(display.top) + static_cast<float>(display.bottom - display.top) * 0.5f -
-                    outerHeight * 0.5f;
+    const float x =
+        static_cast<float>(display.left) + static_cast<float>(display.right - display.left) * 0.5f - outerWidth * 0.5f;
+    const float y =
+        static_cast<float>(display.top) + static_cast<float>(display.bottom - display.top) * 0.5f - outerHeight * 0.5f;
     // A corner no int32 can hold goes to the lowest, as the hardware conversion gives.
     const auto corner = [](float v) {
         return v > -2147483904.0f && v < 2147483648.0f ? static_cast<std::int32_t>(v) : INT32_MIN;
@@ -151,8 +148,7 @@ NullWindow::NullWindow(const WindowDesc& desc)
       m_size{desc.clientWidth, desc.clientHeight},
       m_fullScreen(desc.fullScreen),
       m_visible(desc.visible)
-{
-}
+{}
 
 bool NullWindow::SetFullScreen(bool fullScreen, const DisplayModeInfo& mode)
 {
@@ -175,9 +171,6 @@ SDL_Window* GetSdlWindow(const Window& window)
     return sdl != nullptr ? sdl->Native() : nullptr;
 }
 
-SDL_Window* CurrentSdlWindow()
-{
-    return g_currentWindow;
-}
+SDL_Window* CurrentSdlWindow() { return g_currentWindow; }
 
 }  // namespace Platform

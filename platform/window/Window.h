@@ -32,7 +32,7 @@ struct WindowDesc {
     std::int32_t clientHeight = 480;
     bool fullScreen = false;
     DisplayModeInfo fullScreenMode{};  // used when fullScreen; a zero size means the desktop mode
-    bool visible = true;               // tests make hidden windows
+    bool visible = true;  // tests make hidden windows
 };
 
 // The game's one window: a resizable frame without a maximise box, or a

@@ -7,17 +7,11 @@
 
 namespace {
 
-std::string LibraryError(zip_t* archive)
-{
-    return zip_error_strerror(zip_get_error(archive));
-}
+std::string LibraryError(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
 
 }  // namespace
 
-void ArchiveWriter::AddFolder(const std::string& name)
-{
-    m_entries.push_back({name, true, {}});
-}
+void ArchiveWriter::AddFolder(const std::string& name) { m_entries.push_back({name, true, {}}); }
 
 void ArchiveWriter::AddFile(const std::string& name, std::vector<std::uint8_t> bytes)
 {

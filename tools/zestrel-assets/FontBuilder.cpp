@@ -27,11 +27,11 @@ constexpr int kCellSpacing = 1;
 struct FontStyle {
     const char* name;
     int pixelSize;
-    int outline;               // outline width in pixels
-    std::uint32_t fillTop;     // ARGB, blended down the line
+    int outline;  // outline width in pixels
+    std::uint32_t fillTop;  // ARGB, blended down the line
     std::uint32_t fillBottom;
     std::uint32_t outlineColour;
-    bool latin1;               // the upper half of Latin-1 as well as ASCII
+    bool latin1;  // the upper half of Latin-1 as well as ASCII
 };
 
 // The text font stays white, so the colour it is drawn with tints it; the
@@ -98,7 +98,7 @@ public:
     bool Open(const std::vector<std::uint8_t>& bytes)
     {
         return FT_Init_FreeType(&m_library) == 0 &&
-               FT_New_Memory_Face(m_library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &m_face) == 0;
+            FT_New_Memory_Face(m_library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &m_face) == 0;
     }
     FT_Face Get() const { return m_face; }
 
@@ -114,8 +114,8 @@ std::vector<float> PaddedCoverage(const FT_Bitmap& bitmap, int padding, int widt
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
         for (unsigned column = 0; column < bitmap.width; ++column) {
-            const std::size_t at = (row + static_cast<unsigned>(padding)) * static_cast<std::size_t>(width) +
-                                   column + static_cast<unsigned>(padding);
+            const std::size_t at = (row + static_cast<unsigned>(padding)) * static_cast<std::size_t>(width) + column +
+                static_cast<unsigned>(padding);
             coverage[at] = static_cast<float>(source[column]) / 255.0f;
         }
     }
@@ -174,7 +174,8 @@ bool RenderGlyph(FT_Face face, const FontStyle& style, std::uint32_t id, int bas
     const Rgba rim = FromArgb(style.outlineColour);
     glyph.pixels.resize(fill.size());
     for (int y = 0; y < glyph.height; ++y) {
-        const float down = std::clamp(static_cast<float>(glyph.yoffset + y) / static_cast<float>(lineHeight), 0.0f, 1.0f);
+        const float down =
+            std::clamp(static_cast<float>(glyph.yoffset + y) / static_cast<float>(lineHeight), 0.0f, 1.0f);
         const Rgba colour = Mix(top, bottom, down);
         for (int x = 0; x < glyph.width; ++x) {
             const std::size_t at = static_cast<std::size_t>(y * glyph.width + x);
@@ -257,10 +258,7 @@ std::vector<std::uint8_t> PageTexture(const std::vector<GlyphImage>& glyphs, int
     return WriteDDSFile(*description, bytes);
 }
 
-std::string PageName(const FontStyle& style, int page)
-{
-    return std::string(style.name) + "_" + std::to_string(page);
-}
+std::string PageName(const FontStyle& style, int page) { return std::string(style.name) + "_" + std::to_string(page); }
 
 std::string FontText(const FontStyle& style, const std::vector<GlyphImage>& glyphs, int pageCount, int pageHeight,
                      int lineHeight, int baseline, const std::vector<std::string>& kernings)
@@ -269,23 +267,22 @@ std::string FontText(const FontStyle& style, const std::vector<GlyphImage>& glyp
     const std::string end = "\r\n";
     const int padding = style.outline + 1;
     std::string text = "info face=\"" + std::string(kFaceName) + "\" size=" + std::to_string(style.pixelSize) +
-                       " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=" +
-                       std::to_string(padding) + "," + std::to_string(padding) + "," + std::to_string(padding) +
-                       "," + std::to_string(padding) + " spacing=1,1 outline=" + std::to_string(style.outline) + end;
+        " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=" + std::to_string(padding) + "," +
+        std::to_string(padding) + "," + std::to_string(padding) + "," + std::to_string(padding) +
+        " spacing=1,1 outline=" + std::to_string(style.outline) + end;
     text += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(baseline) +
-            " scaleW=" + std::to_string(kPageSize) + " scaleH=" + std::to_string(pageHeight) +
-            " pages=" + std::to_string(pageCount) + " packed=0" + end;
+        " scaleW=" + std::to_string(kPageSize) + " scaleH=" + std::to_string(pageHeight) +
+        " pages=" + std::to_string(pageCount) + " packed=0" + end;
     for (int page = 0; page < pageCount; ++page) {
-        text += "page id=" + std::to_string(page) + " file=\"" + kGameFolder + PageName(style, page) + ".png\"" +
-                end;
+        text += "page id=" + std::to_string(page) + " file=\"" + kGameFolder + PageName(style, page) + ".png\"" + end;
     }
     text += "chars count=" + std::to_string(glyphs.size()) + end;
     for (const GlyphImage& glyph : glyphs) {
         text += "char id=" + std::to_string(glyph.id) + " x=" + std::to_string(glyph.x) +
-                " y=" + std::to_string(glyph.y) + " width=" + std::to_string(glyph.width) +
-                " height=" + std::to_string(glyph.height) + " xoffset=" + std::to_string(glyph.xoffset) +
-                " yoffset=" + std::to_string(glyph.yoffset) + " xadvance=" + std::to_string(glyph.xadvance) +
-                " page=" + std::to_string(glyph.page) + " chnl=15" + end;
+            " y=" + std::to_string(glyph.y) + " width=" + std::to_string(glyph.width) +
+            " height=" + std::to_string(glyph.height) + " xoffset=" + std::to_string(glyph.xoffset) +
+            " yoffset=" + std::to_string(glyph.yoffset) + " xadvance=" + std::to_string(glyph.xadvance) +
+            " page=" + std::to_string(glyph.page) + " chnl=15" + end;
     }
     text += "kernings count=" + std::to_string(kernings.size()) + end;
     for (const std::string& kerning : kernings)
@@ -308,8 +305,8 @@ std::vector<std::string> KerningLines(FT_Face face, const std::vector<GlyphImage
                 continue;
             const long amount = kerning.x >> 6;
             if (amount != 0) {
-                lines.push_back("kerning first=" + std::to_string(first.id) + " second=" +
-                                std::to_string(second.id) + " amount=" + std::to_string(amount));
+                lines.push_back("kerning first=" + std::to_string(first.id) + " second=" + std::to_string(second.id) +
+                                " amount=" + std::to_string(amount));
             }
         }
     }
@@ -344,7 +341,8 @@ bool AddFont(FT_Face face, const FontStyle& style, ArchiveWriter& archive, std::
 
     const std::string text = FontText(style, glyphs, pageCount, pageHeight, lineHeight, baseline,
                                       style.latin1 ? KerningLines(face, glyphs) : std::vector<std::string>{});
-    archive.AddFile(kPackFolder + std::string(style.name) + ".fnt", std::vector<std::uint8_t>(text.begin(), text.end()));
+    archive.AddFile(kPackFolder + std::string(style.name) + ".fnt",
+                    std::vector<std::uint8_t>(text.begin(), text.end()));
     for (int page = 0; page < pageCount; ++page)
         archive.AddFile(kPackFolder + PageName(style, page) + ".tex", PageTexture(glyphs, page, pageHeight));
     return true;

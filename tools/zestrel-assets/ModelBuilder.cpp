@@ -181,7 +181,9 @@ std::vector<std::uint8_t> ModelFile(const std::string& name, const std::string& 
 
 std::uint32_t Argb(float r, float g, float b, float a = 1.0f)
 {
-    auto byte = [](float value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float value) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
     return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 

@@ -5,8 +5,8 @@
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
-#include "tools/zestrel-assets/TextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
+#include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -62,7 +62,8 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         const std::string name = file.lexically_relative(dataFolder).generic_string();
         if (name == "README.md")
             continue;
-        if (name.rfind("strings/", 0) == 0) continue;  // built into the string tables below
+        if (name.rfind("strings/", 0) == 0)
+            continue;  // built into the string tables below
         std::vector<std::uint8_t> bytes;
         if (!ReadFileBytes(file, bytes, error))
             return false;
@@ -72,9 +73,11 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         else if (!WriteBytes(fs::path(installFolder) / name, bytes, error))
             return false;
     }
-    if (!AddBitmapFonts(archive, error)) return false;
+    if (!AddBitmapFonts(archive, error))
+        return false;
     AddStandInTextures(archive);
-    if (!AddStringTables(archive, dataFolder, error)) return false;
+    if (!AddStringTables(archive, dataFolder, error))
+        return false;
     AddStandInModels(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);

@@ -20,10 +20,7 @@ const char* const kMusicBank = "ZestrelStream";
 constexpr float kEffectQuality = 0.3f;
 constexpr float kMusicQuality = 0.4f;
 
-double Note(int midi)
-{
-    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
-}
+double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // ---- Effects ----
 
@@ -50,8 +47,7 @@ Samples Splatter(bool medium, int variant)
         const double at = i == 0 ? 0.0 : noise.Uniform(0.0, length * 0.45);
         const double level = i == 0 ? 1.0 : noise.Uniform(0.3, 0.7);
         AddNoiseBurst(s, noise, at, length - at, level, 0.003, medium ? 0.05 : 0.035, medium ? 900.0 : 1400.0, 90.0);
-        AddGlide(s, at, 0.12, noise.Uniform(260.0, 340.0), noise.Uniform(90.0, 130.0), 0.06, 0.3 * level, 0.002,
-                 0.03);
+        AddGlide(s, at, 0.12, noise.Uniform(260.0, 340.0), noise.Uniform(90.0, 130.0), 0.06, 0.3 * level, 0.002, 0.03);
     }
     Finish(s, medium ? 0.7 : 0.55);
     return s;
@@ -72,8 +68,7 @@ Samples SwordSwipe(int variant)
     Noise noise(300 + static_cast<std::uint32_t>(variant));
     const double length = 0.2 + 0.02 * variant;
     Samples s = Silence(length);
-    AddSwish(s, noise, 0.0, length, 350.0 + 40.0 * variant, 1700.0 + 260.0 * variant, 0.35 + 0.05 * (variant % 3),
-             1.0);
+    AddSwish(s, noise, 0.0, length, 350.0 + 40.0 * variant, 1700.0 + 260.0 * variant, 0.35 + 0.05 * (variant % 3), 1.0);
     Finish(s, 0.55);
     return s;
 }
@@ -296,7 +291,7 @@ Samples PadChord(const std::vector<int>& chord, double length, double peak)
 struct Song {
     double beatsPerMinute;
     std::vector<std::vector<int>> chords;  // one per bar of four beats
-    std::vector<int> tune;                 // one note per half beat, 0 for a rest
+    std::vector<int> tune;  // one note per half beat, 0 for a rest
     double padLevel, bassLevel, tuneLevel, tickLevel;
 };
 
@@ -330,22 +325,28 @@ Samples Compose(const Song& song)
 Samples MenuMusic()
 {
     // A minor, unhurried: Am7, Fmaj7, C, G.
-    Song song{76.0,
-              {{57, 60, 64, 67}, {53, 57, 60, 64}, {55, 60, 64, 72}, {55, 59, 62, 67}},
-              {76, 0, 0, 72, 0, 74, 0, 0, 72, 0, 0, 69, 0, 0, 0, 0,
-               74, 0, 0, 76, 0, 79, 0, 0, 76, 0, 74, 0, 0, 0, 0, 0},
-              0.35, 0.5, 0.45, 0.0};
+    Song song{
+        76.0,
+        {{57, 60, 64, 67}, {53, 57, 60, 64}, {55, 60, 64, 72}, {55, 59, 62, 67}},
+        {76, 0, 0, 72, 0, 74, 0, 0, 72, 0, 0, 69, 0, 0, 0, 0, 74, 0, 0, 76, 0, 79, 0, 0, 76, 0, 74, 0, 0, 0, 0, 0},
+        0.35,
+        0.5,
+        0.45,
+        0.0};
     return Compose(song);
 }
 
 Samples BackgroundMusic()
 {
     // D major, a little livelier, with a quiet shaker: Dmaj7, Bm7, Gmaj7, A.
-    Song song{92.0,
-              {{62, 66, 69, 73}, {59, 62, 66, 69}, {55, 59, 62, 66}, {57, 61, 64, 69}},
-              {78, 0, 81, 0, 78, 76, 0, 0, 74, 0, 76, 0, 78, 0, 0, 0,
-               81, 0, 83, 0, 81, 78, 0, 0, 76, 0, 73, 0, 76, 0, 0, 0},
-              0.3, 0.5, 0.4, 0.05};
+    Song song{
+        92.0,
+        {{62, 66, 69, 73}, {59, 62, 66, 69}, {55, 59, 62, 66}, {57, 61, 64, 69}},
+        {78, 0, 81, 0, 78, 76, 0, 0, 74, 0, 76, 0, 78, 0, 0, 0, 81, 0, 83, 0, 81, 78, 0, 0, 76, 0, 73, 0, 76, 0, 0, 0},
+        0.3,
+        0.5,
+        0.4,
+        0.05};
     return Compose(song);
 }
 
@@ -469,11 +470,11 @@ bool BuildSoundBanks(const std::string& installFolder, std::string& error)
     }
     std::vector<std::uint8_t> bytes;
     return Platform::WriteGlobalSettings(settings, bytes, error) &&
-           Platform::SaveBankFile((folder / "Zestrel.xgs").string(), bytes, error) &&
-           Platform::WriteWaveBank(effects, bytes, error) &&
-           Platform::SaveBankFile((folder / "Zestrel.xwb").string(), bytes, error) &&
-           Platform::WriteWaveBank(music, bytes, error) &&
-           Platform::SaveBankFile((folder / "Zestrelstream.xwb").string(), bytes, error) &&
-           Platform::WriteSoundBank(cues, bytes, error) &&
-           Platform::SaveBankFile((folder / "Zestrel.xsb").string(), bytes, error);
+        Platform::SaveBankFile((folder / "Zestrel.xgs").string(), bytes, error) &&
+        Platform::WriteWaveBank(effects, bytes, error) &&
+        Platform::SaveBankFile((folder / "Zestrel.xwb").string(), bytes, error) &&
+        Platform::WriteWaveBank(music, bytes, error) &&
+        Platform::SaveBankFile((folder / "Zestrelstream.xwb").string(), bytes, error) &&
+        Platform::WriteSoundBank(cues, bytes, error) &&
+        Platform::SaveBankFile((folder / "Zestrel.xsb").string(), bytes, error);
 }

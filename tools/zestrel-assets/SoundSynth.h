@@ -16,15 +16,9 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 using Samples = std::vector<float>;
 
-inline std::size_t FrameCount(double seconds)
-{
-    return static_cast<std::size_t>(seconds * kRate + 0.5);
-}
+inline std::size_t FrameCount(double seconds) { return static_cast<std::size_t>(seconds * kRate + 0.5); }
 
-inline Samples Silence(double seconds)
-{
-    return Samples(FrameCount(seconds), 0.0f);
-}
+inline Samples Silence(double seconds) { return Samples(FrameCount(seconds), 0.0f); }
 
 // Adds value at frame index; past the end it is dropped, or wrapped round.
 inline void Mix(Samples& out, std::size_t index, double value, bool wrap)
@@ -130,8 +124,8 @@ inline void AddBell(Samples& out, double start, double frequency, double amplitu
         {1.0, 1.0, 0.55}, {2.0, 0.45, 0.32}, {3.01, 0.22, 0.2}, {4.17, 0.12, 0.12}, {5.43, 0.06, 0.08}};
     for (const Partial& p : kPartials) {
         if (frequency * p.ratio < kRate / 2.2)
-            AddTone(out, start, 5.0 * p.decay * ring, frequency * p.ratio, amplitude * p.level, 0.003,
-                    p.decay * ring, wrap);
+            AddTone(out, start, 5.0 * p.decay * ring, frequency * p.ratio, amplitude * p.level, 0.003, p.decay * ring,
+                    wrap);
     }
 }
 

@@ -191,8 +191,8 @@ std::string LanguageFilePath(std::string_view language)
 
 }  // namespace
 
-bool BuildStringTableFiles(std::string_view source, const std::string& sourceName,
-                           std::vector<StringTableFile>& files, std::string& error)
+bool BuildStringTableFiles(std::string_view source, const std::string& sourceName, std::vector<StringTableFile>& files,
+                           std::string& error)
 {
     files.clear();
     SourceParser parser(sourceName, error);
@@ -215,13 +215,13 @@ bool BuildStringTableFiles(std::string_view source, const std::string& sourceNam
         const int number = NumberOfKey(keys[id].key);
         if (number >= 0 && static_cast<std::size_t>(number) != id) {
             error = sourceName + ": key " + keys[id - 1].key + " sorts among the numbered keys and shifts " +
-                    keys[id].key + " to id " + std::to_string(id);
+                keys[id].key + " to id " + std::to_string(id);
             return false;
         }
     }
 
-    files.push_back({"stringtables/" + std::string(kTableName) + "_header.str",
-                     WriteStringTableHeaderFile(kTableName, keys)});
+    files.push_back(
+        {"stringtables/" + std::string(kTableName) + "_header.str", WriteStringTableHeaderFile(kTableName, keys)});
     std::vector<std::string> languages{std::string(kBaseLanguage)};
     for (const std::string& language : parser.Languages()) {
         if (language != kBaseLanguage)

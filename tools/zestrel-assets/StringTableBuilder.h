@@ -20,8 +20,8 @@ struct StringTableFile {
 // between them are filled with empty texts, and a key that would sort in
 // among them is refused. False (and error set, naming sourceName and the
 // line) on a malformed source; files is then left empty.
-bool BuildStringTableFiles(std::string_view source, const std::string& sourceName,
-                           std::vector<StringTableFile>& files, std::string& error);
+bool BuildStringTableFiles(std::string_view source, const std::string& sourceName, std::vector<StringTableFile>& files,
+                           std::string& error);
 
 // Reads "<data>/strings/strings.txt" and adds the built files to the
 // archive as "fruit/stringtables/..."; a data folder without that file

@@ -68,7 +68,7 @@ ProceduralImage Background()
     return Brimsel::MakeGradient(256, 256, 0xFF6B4423u, 0xFF5A381Cu, 0xFF3B2412u, 0xFF2E1C0Eu);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> Tex2Of(const ProceduralImage& image)
 {
@@ -80,15 +80,14 @@ std::vector<std::uint8_t> Tex2Of(const ProceduralImage& image)
     for (std::uint32_t y = 0; y < image.height; ++y)
         for (std::uint32_t x = 0; x < image.width; ++x)
             canvas[std::size_t{y} * canvasWidth + x] = image.At(x, y);
-    const std::vector<std::uint8_t> pixels =
-        Brimsel::PackPixels(PixelFormatOf(TextureFormat::A8R8G8B8), canvas);
-    const Brimsel::TextureFileFormat::Tex2Header header{
-        Brimsel::TextureFileFormat::Tex2::kClassUncompressed | kTex2A8R8G8B8,
-        log2Width,
-        log2Height,
-        1,
-        static_cast<std::uint16_t>(image.width),
-        static_cast<std::uint16_t>(image.height)};
+    const std::vector<std::uint8_t> pixels = Brimsel::PackPixels(PixelFormatOf(TextureFormat::A8R8G8B8), canvas);
+    const Brimsel::TextureFileFormat::Tex2Header header{Brimsel::TextureFileFormat::Tex2::kClassUncompressed |
+                                                            kTex2A8R8G8B8,
+                                                        log2Width,
+                                                        log2Height,
+                                                        1,
+                                                        static_cast<std::uint16_t>(image.width),
+                                                        static_cast<std::uint16_t>(image.height)};
     return Brimsel::TextureFileFormat::WriteTex2File(header, pixels);
 }
 

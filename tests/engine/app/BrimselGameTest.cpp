@@ -33,19 +33,14 @@ TEST_P(VersionParsing, GivesPartsPackedNumberAndCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, VersionParsing,
-    ::testing::Values(VersionCase{"1.6.1", 1, 60, 10, 16010, "0001.60.10"},
-                      VersionCase{"1.6.10", 1, 60, 10, 16010, "0001.60.10"},
-                      VersionCase{"1.60.10", 1, 60, 10, 16010, "0001.60.10"},
-                      VersionCase{"1.12.3", 1, 12, 30, 11230, "0001.12.30"},
-                      VersionCase{"1.0.0", 1, 0, 0, 10000, "0001.00.00"},
-                      VersionCase{"2.5", 2, 50, 0, 25000, "0002.50.00"},
-                      VersionCase{"7", 7, 0, 0, 70000, "0007.00.00"},
-                      VersionCase{"", 0, 0, 0, 0, "0000.00.00"},
-                      VersionCase{"abc", 0, 0, 0, 0, "0000.00.00"},
-                      VersionCase{" 3.x", 3, 0, 0, 30000, "0003.00.00"},
-                      VersionCase{"1.2.3.4", 1, 20, 3, 12003, "0001.20.03"},
-                      VersionCase{"-1.1.1", -1, 10, 10, -8990, "-001.10.10"},
-                      VersionCase{nullptr, 0, 0, 0, 0, "0000.00.00"}),
+    ::testing::Values(
+        VersionCase{"1.6.1", 1, 60, 10, 16010, "0001.60.10"}, VersionCase{"1.6.10", 1, 60, 10, 16010, "0001.60.10"},
+        VersionCase{"1.60.10", 1, 60, 10, 16010, "0001.60.10"}, VersionCase{"1.12.3", 1, 12, 30, 11230, "0001.12.30"},
+        VersionCase{"1.0.0", 1, 0, 0, 10000, "0001.00.00"}, VersionCase{"2.5", 2, 50, 0, 25000, "0002.50.00"},
+        VersionCase{"7", 7, 0, 0, 70000, "0007.00.00"}, VersionCase{"", 0, 0, 0, 0, "0000.00.00"},
+        VersionCase{"abc", 0, 0, 0, 0, "0000.00.00"}, VersionCase{" 3.x", 3, 0, 0, 30000, "0003.00.00"},
+        VersionCase{"1.2.3.4", 1, 20, 3, 12003, "0001.20.03"}, VersionCase{"-1.1.1", -1, 10, 10, -8990, "-001.10.10"},
+        VersionCase{nullptr, 0, 0, 0, 0, "0000.00.00"}),
     [](const ::testing::TestParamInfo<VersionCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(BrimselGame, ConstructionSetsDefaultsAndHugePartsDoNotOverflow)

@@ -9,10 +9,7 @@
 namespace {
 
 int g_callbackRuns = 0;
-void Callback()
-{
-    ++g_callbackRuns;
-}
+void Callback() { ++g_callbackRuns; }
 
 class RecordingDialog final : public Brimsel::Dialog {
 public:

@@ -59,8 +59,8 @@ TEST_F(SystemManagerTest, PumpDrainsEveryEventBeforeReportingQuit)
     m_pump->Inject(Make(Platform::EventType::CloseRequested));
     EXPECT_FALSE(manager.Pump(&dt));
     EXPECT_EQ(m_pump->Pending(), 0u);
-    const std::vector<Platform::EventType> expected = {
-        Platform::EventType::CloseRequested, Platform::EventType::Quit, Platform::EventType::CloseRequested};
+    const std::vector<Platform::EventType> expected = {Platform::EventType::CloseRequested, Platform::EventType::Quit,
+                                                       Platform::EventType::CloseRequested};
     EXPECT_EQ(m_dispatched, expected);
     EXPECT_FALSE(manager.Pump(&dt));
 
@@ -131,7 +131,8 @@ TEST_F(SystemManagerTest, InitSeedsGlobalRandomFromTheUtcTime)
 
         SystemManager manager;
         manager.Init();
-        const std::uint32_t seed = static_cast<std::uint32_t>(c.second) * 65536u + static_cast<std::uint32_t>(c.millisecond);
+        const std::uint32_t seed =
+            static_cast<std::uint32_t>(c.second) * 65536u + static_cast<std::uint32_t>(c.millisecond);
         EXPECT_EQ(GlobalRandom.GetState(), seed) << c.second << "." << c.millisecond;
         GameRandom expected(seed);
         EXPECT_EQ(GlobalRandom.NextInt(0), expected.NextInt(0));

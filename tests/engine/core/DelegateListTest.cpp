@@ -16,10 +16,7 @@ struct Recorder {
     void OnEvent(int value) { calls->push_back(name + std::to_string(value)); }
 };
 
-Listener For(Recorder& recorder)
-{
-    return Listener::Callee<Recorder>(&recorder, &Recorder::OnEvent).ToDelegate();
-}
+Listener For(Recorder& recorder) { return Listener::Callee<Recorder>(&recorder, &Recorder::OnEvent).ToDelegate(); }
 
 std::vector<int>* globalCalls = nullptr;
 void GlobalListener(int value) { globalCalls->push_back(value); }

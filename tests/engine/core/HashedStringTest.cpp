@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string Text(const HashedString& s)
-{
-    return std::string(s.GetText(), s.GetSize());
-}
+std::string Text(const HashedString& s) { return std::string(s.GetText(), s.GetSize()); }
 
 TEST(HashedString, StorageIsInlineUpTo32BytesWithTheTerminator)
 {
@@ -121,7 +118,11 @@ TEST(HashedString, OrdersByLengthThenHashThenBytes)
     EXPECT_EQ(HashedString::Compare(HashedString(), HashedString()), 0);
 
     std::map<HashedString, int> map;
-    const char* names[] = {"Bomb-Fuse", "bomb-fuse", "Sword-swipe-3", "", "textures/fruit/watermelon.tex",
+    const char* names[] = {"Bomb-Fuse",
+                           "bomb-fuse",
+                           "Sword-swipe-3",
+                           "",
+                           "textures/fruit/watermelon.tex",
                            "critical_hits_total_in_one_game_of_the_arcade_mode"};
     for (int i = 0; i < 6; ++i)
         map[HashedString(names[i])] = i;
@@ -151,16 +152,16 @@ TEST(HashedString, ResizeKeepsOrReplacesTheBuffer)
     };
     const Case cases[] = {
         {100, 100, false, 100},  // same length: nothing
-        {100, 60, false, 100},   // heap, shrinking a little: the buffer stays
-        {100, 51, false, 100},   // 100 is not above 51 + 50
-        {100, 50, false, 50},    // exactly twice the new length: replaced
-        {99, 50, false, 99},     // 99 is not above 50 + 49
-        {100, 40, false, 40},    // at least twice too big: replaced
-        {40, 60, false, 60},     // growing: replaced by exactly the new length
-        {60, 33, false, 60},     // 60 is not above 33 + 32
-        {40, 20, true, 32},      // heap to inline
-        {20, 50, false, 50},     // inline to heap
-        {10, 30, true, 32},      // inline to inline
+        {100, 60, false, 100},  // heap, shrinking a little: the buffer stays
+        {100, 51, false, 100},  // 100 is not above 51 + 50
+        {100, 50, false, 50},  // exactly twice the new length: replaced
+        {99, 50, false, 99},  // 99 is not above 50 + 49
+        {100, 40, false, 40},  // at least twice too big: replaced
+        {40, 60, false, 60},  // growing: replaced by exactly the new length
+        {60, 33, false, 60},  // 60 is not above 33 + 32
+        {40, 20, true, 32},  // heap to inline
+        {20, 50, false, 50},  // inline to heap
+        {10, 30, true, 32},  // inline to inline
     };
     for (const Case& c : cases) {
         std::string text;

@@ -35,8 +35,13 @@ TEST(Scalars, MinMaxAndTruncation)
         float value;
         std::int32_t expected;
     };
-    const Case cases[] = {{1.9f, 1}, {-1.9f, -1}, {-2147483648.0f, INT32_MIN}, {2147483520.0f, 2147483520},
-                          {3e9f, INT32_MIN}, {-3e9f, INT32_MIN}, {kNaN, INT32_MIN}};
+    const Case cases[] = {{1.9f, 1},
+                          {-1.9f, -1},
+                          {-2147483648.0f, INT32_MIN},
+                          {2147483520.0f, 2147483520},
+                          {3e9f, INT32_MIN},
+                          {-3e9f, INT32_MIN},
+                          {kNaN, INT32_MIN}};
     for (const Case& c : cases)
         EXPECT_EQ(TruncateToInt32(c.value), c.expected) << c.value;
 }
@@ -49,7 +54,7 @@ TEST(Vectors, NormalizeReturnsTheOldLength)
         float result;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}, 0.0f},       // left alone
+        {{0, 0, 0}, {0, 0, 0}, 0.0f},  // left alone
         {{3, 0, 4}, {0.6f, 0, 0.8f}, 5.0f},
         {{1e-30f, 0, 0}, {1, 0, 0}, 0.0f},  // squares underflow: unit length, but 0
         {{0, -1e-30f, 1e-30f}, {0, -0.70710678f, 0.70710678f}, 0.0f},
@@ -103,10 +108,8 @@ TEST(Matrices, RowVectorsWithTheTranslationInTheLastRow)
         Vector3 out;
     };
     const Case cases[] = {
-        {&Matrix44::RotateZ, {1, 0, 0}, {0, 1, 0}},
-        {&Matrix44::RotateZ, {0, 1, 0}, {-1, 0, 0}},
-        {&Matrix44::RotateX, {0, 1, 0}, {0, 0, 1}},
-        {&Matrix44::RotateY, {1, 0, 0}, {0, 0, -1}},
+        {&Matrix44::RotateZ, {1, 0, 0}, {0, 1, 0}}, {&Matrix44::RotateZ, {0, 1, 0}, {-1, 0, 0}},
+        {&Matrix44::RotateX, {0, 1, 0}, {0, 0, 1}}, {&Matrix44::RotateY, {1, 0, 0}, {0, 0, -1}},
         {&Matrix44::RotateY, {0, 0, 1}, {1, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -201,7 +204,9 @@ TEST(Angles, TablesMatchTheirDefinitions)
     EXPECT_EQ(ArcTanTable[64], 4836);
     EXPECT_EQ(ArcTanTable[128], 8192);
     for (std::size_t i = 0; i < kArcTanTableSize; ++i)
-        ASSERT_EQ(ArcTanTable[i], std::lround(std::atan(static_cast<double>(i) / 128.0) * 65536.0 / (2.0 * std::numbers::pi))) << i;
+        ASSERT_EQ(ArcTanTable[i],
+                  std::lround(std::atan(static_cast<double>(i) / 128.0) * 65536.0 / (2.0 * std::numbers::pi)))
+            << i;
 
     EXPECT_EQ(CosAngle16(0xF000), SineTable[768]);
     EXPECT_EQ(SinAngle16(0x4000), 1.0f);
@@ -216,7 +221,7 @@ TEST(Angles, DifferencesAndDegrees)
         std::int32_t expected;
     };
     const Case cases[] = {{0x0010, 0xFFF0, 32}, {0xFFF0, 0x0010, -32}, {0x8000, 0, 32768},
-                          {0, 0x8000, -32768}, {0x8001, 0, -32767}, {100, 50, 50}};
+                          {0, 0x8000, -32768},  {0x8001, 0, -32767},   {100, 50, 50}};
     for (const Case& c : cases)
         EXPECT_EQ(AngleDifference16(c.a, c.b), c.expected) << c.a << " - " << c.b;
 
@@ -235,11 +240,25 @@ TEST(Angles, Atan2ToAngle16)
         int expected;
     };
     const Case cases[] = {
-        {0, 0, 0},           {0, 1, 0},           {1, 0, 0x4000},      {0, -1, 0x8000},
-        {-1, 0, 0xC000},     {1, 1, 0x2000},      {1, -1, 0x6000},     {-1, -1, 0xA000},
-        {-1, 1, 0xE000},     {1, 2, t},           {2, 1, 0x4000 - t},  {2, -1, 0x4000 + t},
-        {1, -2, 0x8000 - t}, {-1, -2, 0x8000 + t}, {-2, -1, 0xC000 - t}, {-2, 1, 0xC000 + t},
-        {-1, 2, 0x10000 - t}, {-1e-9f, 1, 0},     {1, 1e30f, 0},
+        {0, 0, 0},
+        {0, 1, 0},
+        {1, 0, 0x4000},
+        {0, -1, 0x8000},
+        {-1, 0, 0xC000},
+        {1, 1, 0x2000},
+        {1, -1, 0x6000},
+        {-1, -1, 0xA000},
+        {-1, 1, 0xE000},
+        {1, 2, t},
+        {2, 1, 0x4000 - t},
+        {2, -1, 0x4000 + t},
+        {1, -2, 0x8000 - t},
+        {-1, -2, 0x8000 + t},
+        {-2, -1, 0xC000 - t},
+        {-2, 1, 0xC000 + t},
+        {-1, 2, 0x10000 - t},
+        {-1e-9f, 1, 0},
+        {1, 1e30f, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Atan2ToAngle16(c.a, c.b), c.expected) << c.a << ", " << c.b;

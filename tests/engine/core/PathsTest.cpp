@@ -7,10 +7,7 @@
 
 namespace {
 
-std::string Text(const HashedString& s)
-{
-    return std::string(s.GetText(), s.GetSize());
-}
+std::string Text(const HashedString& s) { return std::string(s.GetText(), s.GetSize()); }
 
 TEST(Paths, NormalisePath)
 {

@@ -22,25 +22,27 @@ TEST(Utf8Iterator, DecodesOneCodePointAndStepsOverItsBytes)
         {"\xC3\xA9", 0xE9, 2},
         {"\xE2\x82\xAC", 0x20AC, 3},
         {"\xF0\x9F\x8D\x89", 0x1F349, 4},
-        {"\xF4\x90\x80\x80", 0x110000, 4},                // no upper bound at U+10FFFF
-        {"\xF8\x88\x80\x80\x80", 0x200000, 5},            // the long forms are accepted
+        {"\xF4\x90\x80\x80", 0x110000, 4},  // no upper bound at U+10FFFF
+        {"\xF8\x88\x80\x80\x80", 0x200000, 5},  // the long forms are accepted
         {"\xFD\xBF\xBF\xBF\xBF\xBF", 0x7FFFFFFF, 6},
-        {"\xEF\xBF\xBD", kBad, 3},                        // a genuine U+FFFD
-        {"\xC0\x80", kBad, 2},                            // overlong, 2 bytes
-        {"\xE0\x80\xAF", kBad, 3},                        // overlong, 3 bytes
-        {"\xF0\x8F\xBF\xBF", kBad, 4},                    // overlong, 4 bytes
-        {"\xF8\x87\xBF\xBF\xBF", kBad, 5},                // overlong, 5 bytes
-        {"\xFC\x83\xBF\xBF\xBF\xBF", kBad, 6},            // overlong, 6 bytes
-        {"\xED\xA0\x80", kBad, 3},                        // surrogate
-        {"\xED\xBF\xBF", kBad, 3},                        // surrogate
-        {"\xEF\xBF\xBE", kBad, 3},                        // U+FFFE
-        {"\xEF\xBF\xBF", kBad, 3},                        // U+FFFF
-        {"\x80", kBad, 1},                                // stray continuation byte
+        {"\xEF\xBF\xBD", kBad, 3},  // a genuine U+FFFD
+        {"\xC0\x80", kBad, 2},  // overlong, 2 bytes
+        {"\xE0\x80\xAF", kBad, 3},  // overlong, 3 bytes
+        {"\xF0\x8F\xBF\xBF", kBad, 4},  // overlong, 4 bytes
+        {"\xF8\x87\xBF\xBF\xBF", kBad, 5},  // overlong, 5 bytes
+        {"\xFC\x83\xBF\xBF\xBF\xBF", kBad, 6},  // overlong, 6 bytes
+        {"\xED\xA0\x80", kBad, 3},  // surrogate
+        {"\xED\xBF\xBF", kBad, 3},  // surrogate
+        {"\xEF\xBF\xBE", kBad, 3},  // U+FFFE
+        {"\xEF\xBF\xBF", kBad, 3},  // U+FFFF
+        {"\x80", kBad, 1},  // stray continuation byte
         {"\xFE", kBad, 1},
         {"\xFF", kBad, 1},
-        {"\xC3(", kBad, 1},                               // next on the byte that broke it
-        {"\xF0\x9F\x8D" "A", kBad, 3},
-        {"\xE2\x82", 0, 2},                               // cut by the terminator: the end
+        {"\xC3(", kBad, 1},  // next on the byte that broke it
+        {"\xF0\x9F\x8D"
+         "A",
+         kBad, 3},
+        {"\xE2\x82", 0, 2},  // cut by the terminator: the end
         {"\xF0", 0, 1},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include "engine/files/FileSystemList.h"
 #include "engine/core/NameHash.h"
 #include "engine/files/FileHandle.h"
-#include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Direct.h"
 #include "engine/files/IFile_Direct.h"
 #include "tests/support/TestFiles.h"

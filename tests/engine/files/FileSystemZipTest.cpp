@@ -26,10 +26,7 @@ const Entry kEntries[] = {
     {"sounds/x.wav", "outside the visible folder"},
 };
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
+std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 // Our writer and Info-ZIP's zip must both make archives our reader takes.
 enum class Writer { Ours, InfoZip };
@@ -50,7 +47,7 @@ std::string MakeArchive(const TempFolder& folder, Writer writer)
     for (const Entry& entry : kEntries)
         WriteBytes(tree + "/" + entry.name, entry.content);
     const std::string command = "cd '" + tree + "' && zip -q -P '" + kPassword + "' '" + archive +
-                                "' fruit/ fruit/Textures/Bomb.tex fruit/xml/fruitlist.xml sounds/x.wav";
+        "' fruit/ fruit/Textures/Bomb.tex fruit/xml/fruitlist.xml sounds/x.wav";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the zip command is needed (tools/debian-packages.txt)";
     return archive;
 }

@@ -1,7 +1,7 @@
+#include "engine/files/XmlFile.h"
 #include "engine/files/FileHandle.h"
 #include "engine/files/FileSystem_Direct.h"
 #include "engine/files/ScrambleTable.h"
-#include "engine/files/XmlFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,10 @@ public:
     {
         return Allow(length) && m_inner->WriteScrambled(bytes, length);
     }
-    bool Write(const void* bytes, std::uint32_t length) override { return Allow(length) && m_inner->Write(bytes, length); }
+    bool Write(const void* bytes, std::uint32_t length) override
+    {
+        return Allow(length) && m_inner->Write(bytes, length);
+    }
     bool Seek(int origin, std::int32_t offset) override { return m_inner->Seek(origin, offset); }
     std::uint32_t GetPosition() override { return m_inner->GetPosition(); }
     bool Commit() override { return m_inner->Commit(); }
@@ -121,7 +124,8 @@ TEST_F(XmlFileTest, OnlyNamesWithXmlAreUnscrambledOnReading)
 
 TEST_F(XmlFileTest, DocumentsRoundTripScrambledOnDisk)
 {
-    const std::string text = "<save_file version=\"3\">\r\n    <display width=\"800\" />\r<locale>en</locale>\n</save_file>";
+    const std::string text =
+        "<save_file version=\"3\">\r\n    <display width=\"800\" />\r<locale>en</locale>\n</save_file>";
     WriteBytes(root / "Save.xml", Scrambled(text));
     TiXmlDocument document;
     ASSERT_TRUE(LoadFile(document, "Save.xml")) << document.ErrorDesc();

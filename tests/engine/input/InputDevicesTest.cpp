@@ -26,7 +26,7 @@ std::string Describe(const InputEvent& e)
     text += std::to_string(e.type & 0xFFFFu) + ":";
     if (pointer)
         text += std::to_string(e.pointerCode) + "=" + std::to_string(static_cast<int>(e.value)) + "/" +
-                std::to_string(static_cast<int>(e.secondValue));
+            std::to_string(static_cast<int>(e.secondValue));
     else
         text += std::to_string(e.keyCode);
     return text + "@" + std::to_string(e.stamp);
@@ -136,8 +136,8 @@ TEST_F(InputDevicesTest, MouseMovesClampToTheClientAreaAndDriveTheTouchPointWhil
     m_context.Feed().MouseMoved(3, 0);
     mouse.Poll(0.0f);
     const std::vector<std::string> expected = {
-        "B1:108@0", "B1:108@0", "P32:116=100/0@2", "P32:117=50/0@2", "P32:153=100/0@2", "P32:169=50/0@2",
-        "B2:108@2", "P32:153=100/0@0", "P32:169=50/0@0", "B2:137@2"};
+        "B1:108@0",       "B1:108@0", "P32:116=100/0@2", "P32:117=50/0@2", "P32:153=100/0@2",
+        "P32:169=50/0@2", "B2:108@2", "P32:153=100/0@0", "P32:169=50/0@0", "B2:137@2"};
     EXPECT_EQ(g_seen, expected);
 }
 
@@ -191,8 +191,8 @@ TEST_F(InputDevicesTest, TouchContactsStartMoveEndAndRestart)
     std::vector<std::string> codes;
     for (const std::string& e : g_seen)
         codes.push_back(e.substr(0, e.find('=') != std::string::npos ? e.find('=') : e.find('@')));
-    const std::vector<std::string> expected = {"B2:137",  "P32:154", "P32:170", "B1:138", "B2:138", "B4:137",
-                                               "B8:137",  "P32:153", "P32:169", "B1:137", "B2:137"};
+    const std::vector<std::string> expected = {"B2:137", "P32:154", "P32:170", "B1:138", "B2:138", "B4:137",
+                                               "B8:137", "P32:153", "P32:169", "B1:137", "B2:137"};
     EXPECT_EQ(codes, expected);
     EXPECT_EQ(touch.ActiveContactCount(), 2);
 }

@@ -9,10 +9,7 @@
 
 namespace {
 
-std::vector<ParsedBinding> Parse(const std::string& text)
-{
-    return ParseMappingText(text.data(), text.size());
-}
+std::vector<ParsedBinding> Parse(const std::string& text) { return ParseMappingText(text.data(), text.size()); }
 
 TEST(KeyCodes, TableKnowsEveryNameCaseInsensitively)
 {
@@ -21,13 +18,33 @@ TEST(KeyCodes, TableKnowsEveryNameCaseInsensitively)
         const char* name;
         std::uint32_t code;
     };
-    const Case cases[] = {{"esc", 1},          {"ESCAPE", 1},        {"pause", 2},        {"1", 3},
-                          {"0", 12},           {"kc_minus", 13},     {"Enter", 29},       {"LeftCtrl", 30},
-                          {"Tilde", 42},       {"Space", 58},        {"F10", 69},         {"ScrollLock", 71},
-                          {"KeypadDot", 84},   {"F11", 85},          {"F15", 89},         {"SysRq", 107},
-                          {"MouseButton1", 108}, {"mousebutton8", 115}, {"MouseAxisX", 116}, {"MouseAxisY", 117},
-                          {"Touch1", 137},     {"Touch16", 152},     {"TouchAxisX1", 153}, {"TouchAxisY16", 184},
-                          {"AccelAxisZ", 187}, {"Nope", 0},          {"", 0}};
+    const Case cases[] = {{"esc", 1},
+                          {"ESCAPE", 1},
+                          {"pause", 2},
+                          {"1", 3},
+                          {"0", 12},
+                          {"kc_minus", 13},
+                          {"Enter", 29},
+                          {"LeftCtrl", 30},
+                          {"Tilde", 42},
+                          {"Space", 58},
+                          {"F10", 69},
+                          {"ScrollLock", 71},
+                          {"KeypadDot", 84},
+                          {"F11", 85},
+                          {"F15", 89},
+                          {"SysRq", 107},
+                          {"MouseButton1", 108},
+                          {"mousebutton8", 115},
+                          {"MouseAxisX", 116},
+                          {"MouseAxisY", 117},
+                          {"Touch1", 137},
+                          {"Touch16", 152},
+                          {"TouchAxisX1", 153},
+                          {"TouchAxisY16", 184},
+                          {"AccelAxisZ", 187},
+                          {"Nope", 0},
+                          {"", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;
     EXPECT_EQ(InputStateFromName("Pressed"), 1u);
@@ -61,8 +78,7 @@ ParsedBinding Pointer(const char* action, std::uint16_t code, std::uint32_t stat
 
 bool operator==(const ParsedBinding& a, const ParsedBinding& b)
 {
-    return a.action == b.action && a.mask == b.mask && a.pointerCode == b.pointerCode &&
-           a.buttonCode == b.buttonCode;
+    return a.action == b.action && a.mask == b.mask && a.pointerCode == b.pointerCode && a.buttonCode == b.buttonCode;
 }
 
 TEST(MappingParser, LinesBecomeBindings)
@@ -73,9 +89,9 @@ TEST(MappingParser, LinesBecomeBindings)
         {"active makes a pointer", "Hold: Touch1; down, active\n", {Pointer("Hold", 137, 18)}},
         {"no final line feed", "A: Q; pressed\r\nB: W; released", {Button("A", 17, 1), Button("B", 18, 4)}},
         {"blanks, tabs and case", " \tgo :  ESC ;\tPRESSED , Released \n", {Button("go", 1, 5)}},
-        {"unknown key or state skips the line", "A: Nokey; pressed\nB: Q; nostate\nC: W; down\n",
-         {Button("C", 18, 2)}},
-        {"blank and colon-less lines add nothing", "A: Q; pressed\n\njunk line\n  \nB: W; up\n",
+        {"unknown key or state skips the line", "A: Nokey; pressed\nB: Q; nostate\nC: W; down\n", {Button("C", 18, 2)}},
+        {"blank and colon-less lines add nothing",
+         "A: Q; pressed\n\njunk line\n  \nB: W; up\n",
          {Button("A", 17, 1), Button("B", 18, 8)}},
         {"line without semicolon adds nothing", "A: Q; pressed\nB: W\n", {Button("A", 17, 1)}},
         {"bytes above 175 are dropped from names", "A\xC3\xFF: Q; pressed\n", {Button("A", 17, 1)}},
@@ -122,8 +138,7 @@ TEST(MappingParser, EventsMatchBindingsByClassStateAndCode)
         {"touch code equal", Pointer("a", 154, 32), Event(kInputClassPointer | 32, 154, 0), true},
     };
     for (const MatchCase& c : cases) {
-        EXPECT_EQ(EventMatchesBinding(c.binding.mask, c.binding.pointerCode, c.binding.buttonCode, c.event),
-                  c.matches)
+        EXPECT_EQ(EventMatchesBinding(c.binding.mask, c.binding.pointerCode, c.binding.buttonCode, c.event), c.matches)
             << c.label;
     }
 }

@@ -1,7 +1,7 @@
+#include "engine/render/DisplayManager.h"
 #include "engine/app/BrimselGame.h"
 #include "engine/input/InputDevicePCTouch.h"
 #include "engine/input/KeyCodes.h"
-#include "engine/render/DisplayManager.h"
 #include "platform/gfx/NullGraphicsDevice.h"
 #include "platform/input/InputContext.h"
 #include "platform/system/ManualClock.h"
@@ -366,10 +366,7 @@ struct CloseCase {
     bool quits;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class CloseConfirmation : public DisplayTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -394,8 +391,7 @@ TEST_P(CloseConfirmation, AsksInAWindowAndQuitsOnYesOnly)
 INSTANTIATE_TEST_SUITE_P(Display, CloseConfirmation,
                          ::testing::Values(CloseCase{"WindowedYes", false, Platform::MessageBoxAnswer::Yes, true, true},
                                            CloseCase{"WindowedNo", false, Platform::MessageBoxAnswer::No, true, false},
-                                           CloseCase{"FullScreen", true, Platform::MessageBoxAnswer::No, false,
-                                                     true}),
+                                           CloseCase{"FullScreen", true, Platform::MessageBoxAnswer::No, false, true}),
                          [](const ::testing::TestParamInfo<CloseCase>& param) { return param.param.name; });
 
 TEST_F(DisplayTest, ResizingKeepsTheTargetAspectAndRebuildsTheDeviceOnce)
@@ -521,7 +517,7 @@ TEST_F(DisplayTest, TouchContactsReachTheTouchDeviceNumberedFromOne)
 TEST_F(DisplayTest, ModesAreListedOnceEachAtFiftyHertzOrMore)
 {
     const std::vector<Platform::DisplayModeInfo> system = {
-        {800, 600, 32, 60}, {800, 600, 32, 75}, {640, 480, 32, 30}, {800, 600, 32, 60},
+        {800, 600, 32, 60},  {800, 600, 32, 75},  {640, 480, 32, 30},  {800, 600, 32, 60},
         {1024, 768, 16, 60}, {1024, 768, 32, 49}, {1024, 768, 32, 50},
     };
     Platform::SetNullDisplay(system, {1280, 1024, 32, 60}, {0, 0, 1280, 1024});

@@ -1,6 +1,5 @@
 #include "engine/render/BrimselCamera.h"
 
-#include "tests/support/OffscreenDevice.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
@@ -13,6 +12,7 @@
 #include "engine/resources/TextureFileWriter.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/OffscreenDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -169,9 +169,8 @@ TEST_F(DrawingPixelTest, QuadColourBlendsByItsAlpha)
     MatrixManager::Apply(true);
     m_device->SetRenderState(RenderState::Lighting, 0);
     const std::uint32_t green = 0x4000FF00u;
-    const ImmediateVertex triangle[3] = {{-32, -32, 0, 0, 0, 1, green, 0, 0},
-                                         {-32, 32, 0, 0, 0, 1, green, 0, 0},
-                                         {32, 32, 0, 0, 0, 1, green, 0, 0}};
+    const ImmediateVertex triangle[3] = {
+        {-32, -32, 0, 0, 0, 1, green, 0, 0}, {-32, 32, 0, 0, 0, 1, green, 0, 0}, {32, 32, 0, 0, 0, 1, green, 0, 0}};
     DrawTriangleList(triangle, 3, nullptr);
     // a = 64 / 255: green 64, blue 191, alpha a x a + 1 - a = 207.
     EXPECT_TRUE(Near(Pixel(8, 8), 0xCF0040BFu, 4));

@@ -31,8 +31,8 @@ TEST(EffectPropertyList, ValuesTakeIndicesInSpecOrderWhateverTheSortedOrder)
     EXPECT_EQ(mesh->GetProperties()[2].GetName()->GetText(), "World");
     EXPECT_EQ(mesh->GetProperties()[3].GetName()->GetText(), "WorldViewProjection");
 
-    SmartPtr<SharedEffectProperties> mixed =
-        MakeList({MakePropertySpec("UVWOffset", ParameterKind::Float3, 3), MakePropertySpec("Ambience", ParameterKind::Float3)});
+    SmartPtr<SharedEffectProperties> mixed = MakeList(
+        {MakePropertySpec("UVWOffset", ParameterKind::Float3, 3), MakePropertySpec("Ambience", ParameterKind::Float3)});
     EXPECT_EQ(mixed->FindProperty("UVWOffset")->GetIndex(), 0u);
     EXPECT_EQ(mixed->FindProperty("Ambience")->GetIndex(), 3u);
     EXPECT_EQ(mixed->GetValueBlock().Count(ParameterKind::Float3), 4u);
@@ -41,12 +41,13 @@ TEST(EffectPropertyList, ValuesTakeIndicesInSpecOrderWhateverTheSortedOrder)
 TEST(EffectPropertyList, LookupsWalkTheChainAndNamesAreCaseSensitive)
 {
     SmartPtr<SharedEffectProperties> mesh = MakeList(GetMeshMatrixSchema());
-    SmartPtr<SharedEffectProperties> material =
-        MakeList({MakePropertySpec("World", ParameterKind::Float), MakePropertySpec("DiffuseMap", ParameterKind::Texture2D)},
-                 mesh);
+    SmartPtr<SharedEffectProperties> material = MakeList(
+        {MakePropertySpec("World", ParameterKind::Float), MakePropertySpec("DiffuseMap", ParameterKind::Texture2D)},
+        mesh);
     EffectPropertyList geometry;
-    geometry.Create({MakePropertySpec("DiffuseMap", ParameterKind::Texture2D), MakePropertySpec("Extra", ParameterKind::Integer)},
-                    material);
+    geometry.Create(
+        {MakePropertySpec("DiffuseMap", ParameterKind::Texture2D), MakePropertySpec("Extra", ParameterKind::Integer)},
+        material);
 
     // The parent's "World" wins, whatever kind the child's description asked for.
     EXPECT_EQ(material->FindProperty("World"), mesh->FindProperty("World"));
@@ -67,9 +68,9 @@ TEST(EffectPropertyList, LookupsWalkTheChainAndNamesAreCaseSensitive)
 
 TEST(EffectPropertyList, WritersCheckTheKind)
 {
-    SmartPtr<SharedEffectProperties> list = MakeList({MakePropertySpec("Alpha", ParameterKind::Float),
-                                                      MakePropertySpec("Ambience", ParameterKind::Float3),
-                                                      MakePropertySpec("World", ParameterKind::Matrix)});
+    SmartPtr<SharedEffectProperties> list =
+        MakeList({MakePropertySpec("Alpha", ParameterKind::Float), MakePropertySpec("Ambience", ParameterKind::Float3),
+                  MakePropertySpec("World", ParameterKind::Matrix)});
     EffectProperty* alpha = list->FindProperty("Alpha");
     EXPECT_EQ(alpha->Vector3(), nullptr);
     EXPECT_EQ(alpha->Bool(), nullptr);

@@ -94,9 +94,11 @@ TEST(Effect, ParametersAreEnumeratedWithTheirKinds)
     ASSERT_TRUE(effect);
     std::string listed;
     for (const ParameterDescriptor& d : effect->GetParameterDescriptors())
-        listed += d.name->GetText() + ":" + std::to_string(static_cast<int>(d.kind)) + "x" + std::to_string(d.elementCount) + " ";
-    EXPECT_EQ(listed, "plain:1x1 uv:4x1 colour:6x1 ints:0x4 flag:2x1 SceneCamera.View:3x1 SceneCamera.Inner.x:1x1 "
-                      "DiffuseMap:7x1 Other:7x1 vol:8x1 cube:9x1 ");
+        listed += d.name->GetText() + ":" + std::to_string(static_cast<int>(d.kind)) + "x" +
+            std::to_string(d.elementCount) + " ";
+    EXPECT_EQ(listed,
+              "plain:1x1 uv:4x1 colour:6x1 ints:0x4 flag:2x1 SceneCamera.View:3x1 SceneCamera.Inner.x:1x1 "
+              "DiffuseMap:7x1 Other:7x1 vol:8x1 cube:9x1 ");
     // The sampler named like "DiffuseMap" hands it the texture it samples.
     EXPECT_EQ(Find(*effect, "DiffuseMap")->handle, Find(*effect, "Other")->handle);
     // Every descriptor has a value slot of its own otherwise.
@@ -135,7 +137,7 @@ TEST(Effect, SemanticNames)
     const Row rows[] = {
         {"TEXCOORD12", true, DeclUsage::TexCoord, 12}, {"POSITION", true, DeclUsage::Position, 0},
         {"POSITIONT", true, DeclUsage::PositionT, 0},  {"COLOR1", true, DeclUsage::Color, 1},
-        {"texcoord0", false, DeclUsage::Position, 0}, {"FOO1", false, DeclUsage::Position, 0},
+        {"texcoord0", false, DeclUsage::Position, 0},  {"FOO1", false, DeclUsage::Position, 0},
         {"12", false, DeclUsage::Position, 0},
     };
     for (const Row& row : rows) {
@@ -179,7 +181,9 @@ TEST(EffectContainer, CutContainersReadNothing)
     const std::vector<std::uint8_t>& bytes = DefaultMeshEffect();
     ASSERT_EQ(ReadEffectContainer(bytes).size(), 1u);
     for (std::size_t n = 0; n < bytes.size(); n += 7)
-        ASSERT_TRUE(ReadEffectContainer(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n))).empty())
+        ASSERT_TRUE(ReadEffectContainer(
+                        std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)))
+                        .empty())
             << n;
 }
 
@@ -193,7 +197,8 @@ TEST(EffectGroup, DefaultGroupHoldsRigidBody)
     ASSERT_EQ(effect.GetPassCount(), 1u);
     std::string inputs;
     for (const PassInput& in : effect.GetPassInputs(0))
-        inputs += std::to_string(static_cast<int>(in.usage)) + std::to_string(in.usageIndex) + "=" + in.elementName->GetText() + " ";
+        inputs += std::to_string(static_cast<int>(in.usage)) + std::to_string(in.usageIndex) + "=" +
+            in.elementName->GetText() + " ";
     EXPECT_EQ(inputs, "00=Position 50=TexCoord0 100=Diffuse ");
     std::string descriptors;
     for (const ParameterDescriptor& d : effect.GetParameterDescriptors())
@@ -210,7 +215,8 @@ TEST(EffectGroup, PassStatesStaySetAfterTheDraw)
     auto bytes = std::make_unique<std::uint8_t[]>(sizeof positions);
     std::memcpy(bytes.get(), positions, sizeof positions);
     SmartPtr<VertexStreamBasic> vertices(new VertexStreamBasic());
-    vertices->SetSource(SmartPtr<IVertexSource>(new PSPVertexDataSource(VertexFormatWord::kFloatPosition, 3, std::move(bytes))));
+    vertices->SetSource(
+        SmartPtr<IVertexSource>(new PSPVertexDataSource(VertexFormatWord::kFloatPosition, 3, std::move(bytes))));
     SmartPtr<GeometryBinding> binding(new GeometryBinding());
     binding->AddVertexStream(vertices);
     binding->SetIndexStream(SmartPtr<IIndexStream>(new IndexStreamEmpty(PrimitiveType::TriangleList)), "");

@@ -121,11 +121,12 @@ TEST(Geometry, DrawsIndexedAndNonIndexedPasses)
 {
     NullDeviceScope scope;
     auto group = GroupOf({Input("Position", DeclUsage::Position)});
-    SmartPtr<Geometry> indexed(new Geometry(
-        BindingOf({StreamOf(W::kFloatPosition, 4)}, IndicesOf({0, 1, 2, 2, 1, 3}), group), nullptr));
-    SmartPtr<Geometry> listed(new Geometry(
-        BindingOf({StreamOf(W::kFloatPosition, 36)}, SmartPtr<IIndexStream>(new IndexStreamEmpty(PrimitiveType::TriangleList)), group),
-        nullptr));
+    SmartPtr<Geometry> indexed(
+        new Geometry(BindingOf({StreamOf(W::kFloatPosition, 4)}, IndicesOf({0, 1, 2, 2, 1, 3}), group), nullptr));
+    SmartPtr<Geometry> listed(
+        new Geometry(BindingOf({StreamOf(W::kFloatPosition, 36)},
+                               SmartPtr<IIndexStream>(new IndexStreamEmpty(PrimitiveType::TriangleList)), group),
+                     nullptr));
     indexed->Draw();  // no current effect yet
     EXPECT_TRUE(scope.device.GetDraws().empty());
 
@@ -144,13 +145,14 @@ TEST(Geometry, DrawsIndexedAndNonIndexedPasses)
 
 TEST(Geometry, NothingDrawsWithoutGroupOrDevice)
 {
-    SmartPtr<Geometry> noGroup(new Geometry(BindingOf({StreamOf(W::kFloatPosition, 3)}, IndicesOf({0, 1, 2}), nullptr), nullptr));
+    SmartPtr<Geometry> noGroup(
+        new Geometry(BindingOf({StreamOf(W::kFloatPosition, 3)}, IndicesOf({0, 1, 2}), nullptr), nullptr));
     EXPECT_EQ(noGroup->GetCurrentEffect(), -1);
     EXPECT_TRUE(noGroup->GetParameterBindings().empty());
 
-    SmartPtr<Geometry> noDevice(new Geometry(
-        BindingOf({StreamOf(W::kFloatPosition, 3)}, IndicesOf({0, 1, 2}), GroupOf({Input("Position", DeclUsage::Position)})),
-        nullptr));
+    SmartPtr<Geometry> noDevice(new Geometry(BindingOf({StreamOf(W::kFloatPosition, 3)}, IndicesOf({0, 1, 2}),
+                                                       GroupOf({Input("Position", DeclUsage::Position)})),
+                                             nullptr));
     noDevice->SetCurrentEffect(0);
     noDevice->Draw();
     NullDeviceScope scope;
@@ -162,7 +164,8 @@ TEST(Geometry, ParametersAreSentOnlyForMatchingKinds)
 {
     NullDeviceScope scope;
     SmartPtr<SharedEffectProperties> material(new SharedEffectProperties());
-    material->Create({MakePropertySpec("World", ParameterKind::Matrix), MakePropertySpec("Ambience", ParameterKind::Float3),
+    material->Create({MakePropertySpec("World", ParameterKind::Matrix),
+                      MakePropertySpec("Ambience", ParameterKind::Float3),
                       MakePropertySpec("DiffuseMap", ParameterKind::Texture2D)},
                      nullptr);
     Matrix44 world = Matrix44::Identity();
@@ -199,8 +202,8 @@ TEST(EffectGroup, MergesParametersAndRefusesConflicts)
         e->AddParameter(name, ParameterKind::Float);
         return e;
     };
-    EffectGroup group({make("B", ParameterKind::Float), make("A", ParameterKind::Float), make("A", ParameterKind::Float),
-                       make("C", ParameterKind::Integer)});
+    EffectGroup group({make("B", ParameterKind::Float), make("A", ParameterKind::Float),
+                       make("A", ParameterKind::Float), make("C", ParameterKind::Integer)});
     ASSERT_EQ(group.GetEffects().size(), 2u);
     EXPECT_EQ(group.GetEffects()[0]->GetName(), "A");
     EXPECT_EQ(group.GetEffects()[1]->GetName(), "B");

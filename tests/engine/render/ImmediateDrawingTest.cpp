@@ -179,11 +179,7 @@ TEST(ImmediateBatches, ListsAndStripsDrawInBatchesOfSixHundredSharingNoVertex)
     };
     const Case cases[] = {
         {1201, false, {200, 200}},  // the third batch of one vertex draws no triangle
-        {1200, true, {598, 598}},
-        {606, true, {598, 4}},
-        {600, false, {200}},
-        {0, true, {}},
-        {0, false, {}},
+        {1200, true, {598, 598}},  {606, true, {598, 4}}, {600, false, {200}}, {0, true, {}}, {0, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << (c.strip ? " strip" : " list"));

@@ -1,5 +1,5 @@
-#include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
+#include "engine/render/Mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ SmartPtr<Model> ModelOfDepths(const std::vector<float>& depths, std::vector<int>
 {
     SmartPtr<Model> model(new Model("sorted"));
     for (std::size_t i = 0; i < depths.size(); ++i)
-        model->AddNode(SmartPtr<IModelNode>(new RecordingNode(firstId + static_cast<int>(i), Vector3{0, 0, depths[i]}, log)));
+        model->AddNode(
+            SmartPtr<IModelNode>(new RecordingNode(firstId + static_cast<int>(i), Vector3{0, 0, depths[i]}, log)));
     return model;
 }
 
@@ -214,7 +215,9 @@ TEST(RenderDepthSorted, NestedDrawsBeyondTheSharedPairsStillSort)
         manyDepths.push_back(static_cast<float>(i));
     SmartPtr<Model> inner = ModelOfDepths(manyDepths, log, 100);
     SmartPtr<Model> outer = ModelOfDepths({1, 2}, log);
-    static_cast<RecordingNode*>(outer->GetNodes()[0].Get())->onRender = [&] { RenderDepthSorted(inner, Matrix44::Identity()); };
+    static_cast<RecordingNode*>(outer->GetNodes()[0].Get())->onRender = [&] {
+        RenderDepthSorted(inner, Matrix44::Identity());
+    };
     RenderDepthSorted(outer, Matrix44::Identity());
     ASSERT_EQ(log.size(), 1102u);
     EXPECT_EQ(log[0], 1);

@@ -77,8 +77,7 @@ private:
     struct Texture final : Platform::Texture2D {
         Texture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, Platform::TextureFormat format)
             : Texture2D(width, height, levels, format)
-        {
-        }
+        {}
         void Upload(std::uint32_t) override {}
     };
 

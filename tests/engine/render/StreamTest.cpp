@@ -100,7 +100,8 @@ TEST(VertexStream, ElementsAreMappedAndLayoutChangesReupload)
     ASSERT_EQ(stream->GetDeclElements().size(), 1u);
     EXPECT_EQ(stream->GetDeclElements()[0].declType, DeclType::Float3);
 
-    source->SetElements({VertexElement(GetElementNames().normal, 3, ComponentType::kSigned16 | ComponentType::kNormalised, 12)});
+    source->SetElements(
+        {VertexElement(GetElementNames().normal, 3, ComponentType::kSigned16 | ComponentType::kNormalised, 12)});
     ASSERT_EQ(stream->GetDeclElements().size(), 1u);
     EXPECT_EQ(stream->GetDeclElements()[0].declType, DeclType::Short4N);
     EXPECT_EQ(stream->GetDeclElements()[0].count, 4u);
@@ -124,11 +125,11 @@ TEST(IndexStream, PrimitiveCounts)
         std::uint32_t n, primitives;
     };
     const Row rows[] = {
-        {PrimitiveType::PointList, 5, 5},     {PrimitiveType::LineList, 5, 2},
-        {PrimitiveType::LineStrip, 0, 0},     {PrimitiveType::LineStrip, 4, 3},
+        {PrimitiveType::PointList, 5, 5},      {PrimitiveType::LineList, 5, 2},
+        {PrimitiveType::LineStrip, 0, 0},      {PrimitiveType::LineStrip, 4, 3},
         {PrimitiveType::TriangleList, 36, 12}, {PrimitiveType::TriangleList, 37, 12},
-        {PrimitiveType::TriangleStrip, 1, 0}, {PrimitiveType::TriangleStrip, 6, 4},
-        {PrimitiveType::TriangleFan, 5, 3},   {static_cast<PrimitiveType>(9), 9, 0},
+        {PrimitiveType::TriangleStrip, 1, 0},  {PrimitiveType::TriangleStrip, 6, 4},
+        {PrimitiveType::TriangleFan, 5, 3},    {static_cast<PrimitiveType>(9), 9, 0},
     };
     for (const Row& row : rows)
         EXPECT_EQ(PrimitiveCountOf(row.type, row.n), row.primitives) << static_cast<int>(row.type) << " " << row.n;

@@ -52,9 +52,9 @@ TEST(PackedVertexFormat, SizesAndElementsOfFormatWords)
 
 TEST(PackedVertexFormat, DecodesEveryField)
 {
-    const PackedVertexFormat f = DecodeVertexFormat(0xAB000000u | (2u << 22) | (1u << 20) | (1u << 19) | (5u << 16) |
-                                                    (4u << 13) | (2u << 11) | (1u << 9) | (3u << 7) | (2u << 5) |
-                                                    (6u << 2) | 1u);
+    const PackedVertexFormat f =
+        DecodeVertexFormat(0xAB000000u | (2u << 22) | (1u << 20) | (1u << 19) | (5u << 16) | (4u << 13) | (2u << 11) |
+                           (1u << 9) | (3u << 7) | (2u << 5) | (6u << 2) | 1u);
     EXPECT_EQ(f.texture, 1u);
     EXPECT_EQ(f.colour, 6u);
     EXPECT_EQ(f.normal, 2u);

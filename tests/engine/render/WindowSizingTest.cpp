@@ -19,10 +19,7 @@ struct SizingCase {
     SizingRect expected;
 };
 
-void PrintTo(const SizingCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const SizingCase& c, std::ostream* out) { *out << c.name; }
 
 class KeepAspect : public ::testing::TestWithParam<SizingCase> {};
 
@@ -42,23 +39,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Client 800 wide by the right edge: 600 high.
         SizingCase{"RightEdge", SizingEdge::Right, {0, 0, 800, 123}, {}, kFourThree, {0, 0, 800, 600}},
-        SizingCase{"RightEdgeFramed", SizingEdge::Right, {100, 50, 908, 80}, kFrame, kFourThree,
-                   {100, 50, 908, 680}},
+        SizingCase{"RightEdgeFramed", SizingEdge::Right, {100, 50, 908, 80}, kFrame, kFourThree, {100, 50, 908, 680}},
         SizingCase{"LeftEdge", SizingEdge::Left, {200, 0, 1000, 10}, {}, kFourThree, {200, 0, 1000, 600}},
         SizingCase{"BottomEdge", SizingEdge::Bottom, {0, 0, 5, 600}, {}, kFourThree, {0, 0, 800, 600}},
         SizingCase{"TopEdgeWide", SizingEdge::Top, {10, 20, 11, 520}, {}, 1.6f, {10, 20, 810, 520}},
         // Corners: 1000 x 600 is wider than 4:3, the width wins; 700 x 600 is taller, the height wins.
-        SizingCase{"BottomRightWide", SizingEdge::BottomRight, {0, 0, 1000, 600}, {}, kFourThree,
-                   {0, 0, 1000, 750}},
-        SizingCase{"BottomRightTall", SizingEdge::BottomRight, {0, 0, 700, 600}, {}, kFourThree,
-                   {0, 0, 800, 600}},
-        SizingCase{"BottomRightFramed", SizingEdge::BottomRight, {0, 0, 1008, 630}, kFrame, kFourThree,
-                   {0, 0, 1008, 780}},
-        SizingCase{"TopLeftKeepsBottomRight", SizingEdge::TopLeft, {300, 200, 1000, 800}, {}, kFourThree,
+        SizingCase{"BottomRightWide", SizingEdge::BottomRight, {0, 0, 1000, 600}, {}, kFourThree, {0, 0, 1000, 750}},
+        SizingCase{"BottomRightTall", SizingEdge::BottomRight, {0, 0, 700, 600}, {}, kFourThree, {0, 0, 800, 600}},
+        SizingCase{
+            "BottomRightFramed", SizingEdge::BottomRight, {0, 0, 1008, 630}, kFrame, kFourThree, {0, 0, 1008, 780}},
+        SizingCase{"TopLeftKeepsBottomRight",
+                   SizingEdge::TopLeft,
+                   {300, 200, 1000, 800},
+                   {},
+                   kFourThree,
                    {200, 200, 1000, 800}},
-        SizingCase{"TopRightKeepsBottomLeft", SizingEdge::TopRight, {0, 100, 1000, 700}, {}, kFourThree,
-                   {0, -50, 1000, 700}},
-        SizingCase{"BottomLeftKeepsTopRight", SizingEdge::BottomLeft, {300, 0, 1000, 600}, {}, kFourThree,
+        SizingCase{
+            "TopRightKeepsBottomLeft", SizingEdge::TopRight, {0, 100, 1000, 700}, {}, kFourThree, {0, -50, 1000, 700}},
+        SizingCase{"BottomLeftKeepsTopRight",
+                   SizingEdge::BottomLeft,
+                   {300, 0, 1000, 600},
+                   {},
+                   kFourThree,
                    {200, 0, 1000, 600}},
         SizingCase{"OtherEdgeUnchanged", SizingEdge::None, {1, 2, 3, 4}, {}, kFourThree, {1, 2, 3, 4}},
         SizingCase{"NoUsableRatioUnchanged", SizingEdge::Right, {0, 0, 800, 10}, {}, 0.0f, {0, 0, 800, 10}}),
@@ -72,11 +74,10 @@ TEST(WindowSizing, AResizeIsReadAsTheEdgeThatChanged)
         ClientSize kept;
     };
     const Case cases[] = {
-        {{640, 480}, {800, 480}, {800, 600}},   // width only: the right edge
-        {{640, 480}, {640, 300}, {400, 300}},   // height only: the bottom edge
-        {{640, 480}, {1000, 600}, {1000, 750}}, // both: the bottom-right corner
-        {{640, 480}, {700, 600}, {800, 600}},
-        {{640, 480}, {640, 480}, {640, 480}},   // no change
+        {{640, 480}, {800, 480}, {800, 600}},  // width only: the right edge
+        {{640, 480}, {640, 300}, {400, 300}},  // height only: the bottom edge
+        {{640, 480}, {1000, 600}, {1000, 750}},  // both: the bottom-right corner
+        {{640, 480}, {700, 600}, {800, 600}},   {{640, 480}, {640, 480}, {640, 480}},  // no change
     };
     for (const Case& c : cases) {
         const ClientSize kept = Brimsel::KeepAspectAfterResize(c.before, c.after, kFourThree);

@@ -40,20 +40,11 @@ Bytes PatchedByte(Bytes file, std::size_t offset, std::uint8_t value)
 }
 
 // 16 x 16 A8R8G8B8, 3 levels: 1024 + 256 + 64 bytes.
-Bytes GoodDds()
-{
-    return WriteDDSFile(*DescribeDds(TextureFormat::A8R8G8B8, 16, 16, 3), Bytes(1024 + 256 + 64, 0x33));
-}
+Bytes GoodDds() { return WriteDDSFile(*DescribeDds(TextureFormat::A8R8G8B8, 16, 16, 3), Bytes(1024 + 256 + 64, 0x33)); }
 
-Bytes GoodTex2()
-{
-    return WriteTex2File({Tex2::kClassUncompressed | 8, 2, 2, 1, 4, 4}, Bytes(64, 0x44));
-}
+Bytes GoodTex2() { return WriteTex2File({Tex2::kClassUncompressed | 8, 2, 2, 1, 4, 4}, Bytes(64, 0x44)); }
 
-Bytes GoodTex1()
-{
-    return WriteTex1File({2, 2, 1, 4, 4}, Bytes(64, 0x55));
-}
+Bytes GoodTex1() { return WriteTex1File({2, 2, 1, 4, 4}, Bytes(64, 0x55)); }
 
 TEST(DamagedTextureFile, RefusedFiles)
 {
@@ -68,11 +59,17 @@ TEST(DamagedTextureFile, RefusedFiles)
         {"empty", {}},
         {"dds header cut", Truncated(dds, 127)},
         {"dds bad magic, not an engine file either", Patched(dds, 0, 0x20534443)},
-        {"dds unknown fourcc", Patched(Patched(dds, Dds::kPixelFlagsField, Dds::kPixelFourCC), Dds::kFourCCField,
-                                       Dds::FourCC('D', 'X', '1', '0'))},
+        {"dds unknown fourcc",
+         Patched(Patched(dds, Dds::kPixelFlagsField, Dds::kPixelFourCC), Dds::kFourCCField,
+                 Dds::FourCC('D', 'X', '1', '0'))},
         {"tex2 header only", Truncated(tex2, 16)},
         {"tex2 one byte short", Truncated(tex2, tex2.size() - 1)},
-        {"tex2 one byte long", [&] { Bytes longer = tex2; longer.push_back(0); return longer; }()},
+        {"tex2 one byte long",
+         [&] {
+             Bytes longer = tex2;
+             longer.push_back(0);
+             return longer;
+         }()},
         {"tex2 more levels than a chain", PatchedByte(tex2, Tex2::kLevelCountField, 4)},
         {"tex2 class without a bit depth", Patched(tex2, Tex2::kFormatCodeField, 0x408)},
         {"tex2 log2 width 16", PatchedByte(tex2, Tex2::kLog2WidthField, 16)},
@@ -82,10 +79,10 @@ TEST(DamagedTextureFile, RefusedFiles)
         {"tex1 lying size", PatchedByte(tex1, Tex1::kLog2WidthField, 3)},
         {"tex1 pixel type 18", PatchedByte(tex1, Tex1::kPixelTypeField, 18)},
         {"tex1 log2 width 16", PatchedByte(tex1, Tex1::kLog2WidthField, 16)},
-        {"tex1 any-length type with log2 255", PatchedByte(PatchedByte(tex1, Tex1::kPixelTypeField, 12),
-                                                            Tex1::kLog2HeightField, 255)},
-        {"tex1 log2 32 wraps to a small size", PatchedByte(PatchedByte(tex1, Tex1::kLog2WidthField, 32),
-                                                            Tex1::kLog2HeightField, 32)},
+        {"tex1 any-length type with log2 255",
+         PatchedByte(PatchedByte(tex1, Tex1::kPixelTypeField, 12), Tex1::kLog2HeightField, 255)},
+        {"tex1 log2 32 wraps to a small size",
+         PatchedByte(PatchedByte(tex1, Tex1::kLog2WidthField, 32), Tex1::kLog2HeightField, 32)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadTextureFile(c.file), nullptr) << c.name;
@@ -113,12 +110,13 @@ TEST(DamagedTextureFile, DdsKeepsOnlyWhatTheFileHolds)
         {"mip count past the chain", Patched(dds, Dds::kMipCountField, 12), 3, 1},
         {"mip count huge", Patched(dds, Dds::kMipCountField, 0xffffffff), 3, 1},
         {"largest sizes", Patched(Patched(dds, Dds::kWidthField, 0xffff), Dds::kHeightField, 0xffff), 0, 1},
-        {"largest sizes and depth", Patched(Patched(Patched(dds, Dds::kWidthField, 0xffff), Dds::kHeightField, 0xffff),
-                                            Dds::kDepthField, 0xffff), 0, 1},
+        {"largest sizes and depth",
+         Patched(Patched(Patched(dds, Dds::kWidthField, 0xffff), Dds::kHeightField, 0xffff), Dds::kDepthField, 0xffff),
+         0, 1},
         {"huge bit count", Patched(dds, Dds::kBitCountField, 0xffffffff), 0, 1},
         {"huge pitch", Patched(Patched(dds, Dds::kFlagsField, Dds::kFlagPitch), Dds::kPitchField, 0xffffffff), 0, 1},
-        {"huge linear size", Patched(Patched(dds, Dds::kFlagsField, Dds::kFlagLinearSize), Dds::kPitchField,
-                                     0xffffffff), 0, 1},
+        {"huge linear size",
+         Patched(Patched(dds, Dds::kFlagsField, Dds::kFlagLinearSize), Dds::kPitchField, 0xffffffff), 0, 1},
         {"depth claims more slices", Patched(dds, Dds::kDepthField, 0xffff), 1, 1},
         {"volume complete", volumeFile, 2, 4},
         {"volume second level short of slices", Truncated(volumeFile, volumeFile.size() - 5), 2, 2},
@@ -147,4 +145,4 @@ TEST(DamagedTextureFile, DdsKeepsOnlyWhatTheFileHolds)
     }
 }
 
-} // namespace
+}  // namespace

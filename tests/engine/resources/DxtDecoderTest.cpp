@@ -16,10 +16,10 @@ Block ColourBlock(std::uint16_t c0, std::uint16_t c1, const std::array<std::uint
     std::uint32_t bits = 0;
     for (int i = 0; i < 16; ++i)
         bits |= std::uint32_t{indices[i]} << (2 * i);
-    return {static_cast<std::uint8_t>(c0), static_cast<std::uint8_t>(c0 >> 8), static_cast<std::uint8_t>(c1),
-            static_cast<std::uint8_t>(c1 >> 8), static_cast<std::uint8_t>(bits),
-            static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits >> 16),
-            static_cast<std::uint8_t>(bits >> 24)};
+    return {static_cast<std::uint8_t>(c0),         static_cast<std::uint8_t>(c0 >> 8),
+            static_cast<std::uint8_t>(c1),         static_cast<std::uint8_t>(c1 >> 8),
+            static_cast<std::uint8_t>(bits),       static_cast<std::uint8_t>(bits >> 8),
+            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
 }
 
 constexpr std::array<std::uint8_t, 16> kRamp = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
@@ -99,9 +99,9 @@ TEST(DxtDecoder, ImagesCropPartialBlocksAndNeedEveryBlock)
     }
     const std::vector<std::uint32_t> image = DecodeDxt(1, 6, 5, blocks);
     ASSERT_EQ(image.size(), 30u);
-    EXPECT_EQ(image[0], 0xffff0000u);          // (0, 0) block 0
+    EXPECT_EQ(image[0], 0xffff0000u);  // (0, 0) block 0
     EXPECT_EQ(image[3 * 6 + 3], 0xffff0000u);  // (3, 3) block 0
-    EXPECT_EQ(image[5], 0xff00ff00u);          // (5, 0) block 1
+    EXPECT_EQ(image[5], 0xff00ff00u);  // (5, 0) block 1
     EXPECT_EQ(image[4 * 6 + 0], 0xff0000ffu);  // (0, 4) block 2
     EXPECT_EQ(image[4 * 6 + 5], 0xffffffffu);  // (5, 4) block 3
 
@@ -112,4 +112,4 @@ TEST(DxtDecoder, ImagesCropPartialBlocksAndNeedEveryBlock)
     EXPECT_EQ(DxtLevelBytes(1, 65535, 65535), 16384ull * 16384 * 8);
 }
 
-} // namespace
+}  // namespace

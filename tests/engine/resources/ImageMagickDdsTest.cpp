@@ -39,7 +39,7 @@ bool RealConvertAvailable()
 std::string PamOf(const ProceduralImage& image)
 {
     std::string pam = "P7\nWIDTH " + std::to_string(image.width) + "\nHEIGHT " + std::to_string(image.height) +
-                      "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+        "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
     for (const std::uint32_t argb : image.pixels) {
         pam += static_cast<char>((argb >> 16) & 0xFF);
         pam += static_cast<char>((argb >> 8) & 0xFF);
@@ -73,7 +73,7 @@ protected:
     static std::uint32_t Word(const std::vector<std::uint8_t>& level, std::size_t i)
     {
         return level[i * 4] | (level[i * 4 + 1] << 8) | (level[i * 4 + 2] << 16) |
-               (static_cast<std::uint32_t>(level[i * 4 + 3]) << 24);
+            (static_cast<std::uint32_t>(level[i * 4 + 3]) << 24);
     }
 
     TempFolder m_folder;

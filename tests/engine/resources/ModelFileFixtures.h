@@ -50,7 +50,8 @@ inline Brimsel::ModelFileContents SampleModelContents()
 
     ModelFileMesh extras;
     extras.name = "Extras";
-    extras.nodeBounds = {ModelFileNodeBounds{"Root", {0, 0, 0}, {2, 2, 2}}, ModelFileNodeBounds{"Child", {0, 0, 0}, {1, 1, 1}}};
+    extras.nodeBounds = {ModelFileNodeBounds{"Root", {0, 0, 0}, {2, 2, 2}},
+                         ModelFileNodeBounds{"Child", {0, 0, 0}, {1, 1, 1}}};
     ModelFileMaterial plain;
     plain.name = "Plain";
     ModelFileMaterial tinted;

@@ -24,10 +24,7 @@ SmartPtr<Model> Load(const std::vector<std::uint8_t>& bytes)
     return ResourceLoader::LoadBytes(bytes, "models\\Fruit");
 }
 
-Mesh& MeshAt(const SmartPtr<Model>& model, std::size_t i)
-{
-    return static_cast<Mesh&>(*model->GetNodes().at(i));
-}
+Mesh& MeshAt(const SmartPtr<Model>& model, std::size_t i) { return static_cast<Mesh&>(*model->GetNodes().at(i)); }
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
 {
@@ -46,10 +43,7 @@ std::size_t MeshCountOffset(const ModelFileContents& model)
 
 }  // namespace
 
-TEST(ModelFile, EmptyNodeIsSixteenBytes)
-{
-    EXPECT_EQ(SerializeModelFileNode(ModelFileNode{}).size(), 16u);
-}
+TEST(ModelFile, EmptyNodeIsSixteenBytes) { EXPECT_EQ(SerializeModelFileNode(ModelFileNode{}).size(), 16u); }
 
 TEST(ModelFile, RoundTripThroughWriterAndReader)
 {
@@ -135,10 +129,12 @@ TEST(ModelFile, DamagedFilesGiveNoModel)
         {"self parent", [](ModelFileContents& m) { m.nodes[1].parentIndex = 1; }},
         {"parent outside the table", [](ModelFileContents& m) { m.nodes[1].parentIndex = 2; }},
         {"index beyond the vertices", [](ModelFileContents& m) { m.meshes[0].geometries[0].indices[4] = 4; }},
-        {"32-bit index beyond the vertices", [](ModelFileContents& m) { m.meshes[1].geometries[1].indices[0] = 0x10000; }},
+        {"32-bit index beyond the vertices",
+         [](ModelFileContents& m) { m.meshes[1].geometries[1].indices[0] = 0x10000; }},
         {"vertex bytes short", [](ModelFileContents& m) { m.meshes[1].geometries[2].vertexBytes.resize(100); }},
         {"undescribed vertex layout", [](ModelFileContents& m) { m.meshes[0].geometries[0].formatWord |= 3u << 9; }},
-        {"texture outside the folder", [](ModelFileContents& m) { m.meshes[0].materials[0].textureFile = "..\\..\\save.dat"; }},
+        {"texture outside the folder",
+         [](ModelFileContents& m) { m.meshes[0].materials[0].textureFile = "..\\..\\save.dat"; }},
         {"absolute texture path", [](ModelFileContents& m) { m.meshes[0].materials[0].textureFile = "/etc/passwd"; }},
     };
     for (const auto& [name, fault] : contentFaults) {
@@ -157,10 +153,12 @@ TEST(ModelFile, DamagedFilesGiveNoModel)
         {"mesh count lies", [&](ModelFileNode& root) { PutU32(root.payload, meshCount, 3); }},
         {"too many meshes", [&](ModelFileNode& root) { PutU32(root.payload, meshCount, 1025); }},
         {"index count lies", [](ModelFileNode& root) { PutU32(root.children[1].payload, 3, 1000); }},
-        {"vertex count lies", [](ModelFileNode& root) { PutU32(root.children[1].payload, 3 + 4 + 12 + 1 + 4, 0x40000000u); }},
+        {"vertex count lies",
+         [](ModelFileNode& root) { PutU32(root.children[1].payload, 3 + 4 + 12 + 1 + 4, 0x40000000u); }},
         {"string longer than its payload", [](ModelFileNode& root) { root.children[0].payload[0] = 0xFF; }},
         {"payload cut short", [](ModelFileNode& root) { root.payload.resize(root.payload.size() - 3); }},
-        {"nesting too deep", [](ModelFileNode& root) {
+        {"nesting too deep",
+         [](ModelFileNode& root) {
              ModelFileNode* at = &root;
              for (int i = 0; i < 40; ++i) {
                  at->children.push_back(ModelFileNode{});

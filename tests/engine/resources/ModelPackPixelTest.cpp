@@ -2,13 +2,13 @@
 // SDL's offscreen driver; one picture of them is kept in the build folder.
 #include "engine/render/DisplayManager.h"
 
-#include "tests/support/OffscreenDevice.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/render/Model.h"
 #include "engine/resources/ModelLoader.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "tests/engine/resources/ModelPackSupport.h"
+#include "tests/support/OffscreenDevice.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -34,8 +34,9 @@ bool WritePng(const std::string& path, const std::vector<Platform::PackedColour>
         raw.push_back(0);  // no filter
         for (std::uint32_t x = 0; x < width; ++x) {
             const Platform::PackedColour c = pixels[std::size_t{y} * width + x];
-            raw.insert(raw.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                   static_cast<std::uint8_t>(c)});
+            raw.insert(
+                raw.end(),
+                {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

@@ -99,9 +99,7 @@ TEST_F(PackModels, EveryStandInLoadsWithItsTextureUnitNormalsUvsAndWinding)
             switch (expected.facing) {
             case Facing::Outward: wrong += Dot(face, normal) <= 0.0f; break;
             case Facing::Inward: wrong += Dot(face, normal) >= 0.0f; break;
-            case Facing::Camera:
-                wrong += face.z <= 0.0f || a.position.z != 0.0f || a.normal.z != 1.0f;
-                break;
+            case Facing::Camera: wrong += face.z <= 0.0f || a.position.z != 0.0f || a.normal.z != 1.0f; break;
             }
         }
         EXPECT_EQ(wrong, 0);

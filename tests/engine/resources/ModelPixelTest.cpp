@@ -1,12 +1,12 @@
 #include "engine/render/DisplayManager.h"
 
-#include "tests/support/OffscreenDevice.h"
 #include "engine/render/Model.h"
 #include "engine/resources/ModelFileWriter.h"
 #include "engine/resources/ModelLoader.h"
 #include "engine/resources/ResourceLoader.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/OffscreenDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ std::vector<std::uint8_t> SquareModel(std::uint32_t colour, bool clockwise)
         vertices[i].position = Vector3{vertices[i].u - 0.5f, vertices[i].v - 0.5f, 0.5f};
     }
     ModelFileGeometry geometry;
-    geometry.indices = clockwise ? std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1} : std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3};
+    geometry.indices =
+        clockwise ? std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1} : std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3};
     geometry.formatWord = ModelVertexFormatWord();
     geometry.vertexCount = 4;
     geometry.vertexBytes = PackModelVertices(vertices);

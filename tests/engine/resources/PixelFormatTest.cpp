@@ -24,9 +24,8 @@ TEST(PixelFormat, MatchIsExact)
     EXPECT_EQ(FindTextureFormat(argb), TextureFormat::Unknown);
 
     // An empty channel that keeps its code is not the empty pair of the table.
-    const PixelFormat rgbWithCodedAlpha =
-        MakePixelFormat(kFamilyUncompressed, 0, {8, kChannelRed}, {8, kChannelGreen}, {8, kChannelBlue},
-                        {0, kChannelAlpha});
+    const PixelFormat rgbWithCodedAlpha = MakePixelFormat(kFamilyUncompressed, 0, {8, kChannelRed}, {8, kChannelGreen},
+                                                          {8, kChannelBlue}, {0, kChannelAlpha});
     EXPECT_EQ(FindTextureFormat(rgbWithCodedAlpha), TextureFormat::Unknown);
 
     // The compressed families other than DXT never match, whatever their channels.
@@ -65,8 +64,7 @@ TEST(PixelPacking, ChannelsSitFromTheTopBitsDown)
         {TextureFormat::A8, 0x7f123456, {0x7f}, 0x7f000000},
         {TextureFormat::A2B10G10R10, 0xff0000ff, {0x00, 0x00, 0xf0, 0xff}, 0xff0000ff},
         {TextureFormat::G16R16, 0x0012ff00, {0x12, 0x12, 0xff, 0xff}, 0xff12ff00},
-        {TextureFormat::A16B16G16R16, 0x01020304,
-         {0x02, 0x02, 0x03, 0x03, 0x04, 0x04, 0x01, 0x01}, 0x01020304},
+        {TextureFormat::A16B16G16R16, 0x01020304, {0x02, 0x02, 0x03, 0x03, 0x04, 0x04, 0x01, 0x01}, 0x01020304},
     };
     for (const PackCase& c : cases) {
         const PixelFormat format = PixelFormatOf(c.format);
@@ -83,4 +81,4 @@ TEST(PixelPacking, CompressedFormatsAreNotPacked)
     EXPECT_TRUE(PackPixels(PixelFormat{}, colour).empty());
 }
 
-} // namespace
+}  // namespace

@@ -23,4 +23,4 @@ TEST(ProceduralImage, GradientHitsItsCornersAndCheckerboardAlternatesCells)
     EXPECT_EQ(board.At(3, 3), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -24,10 +24,7 @@ constexpr std::uint32_t kWidth = 8;
 constexpr std::uint32_t kHeight = 4;
 
 // Every pixel differs, so a shifted or flipped row shows.
-ProceduralImage TestImage()
-{
-    return MakeGradient(kWidth, kHeight, 0x00000000, 0xffff0000, 0x8000ff00, 0x400000ff);
-}
+ProceduralImage TestImage() { return MakeGradient(kWidth, kHeight, 0x00000000, 0xffff0000, 0x8000ff00, 0x400000ff); }
 
 Bytes LevelBytes(const TextureSourceData& data, std::uint32_t face, std::uint32_t level)
 {
@@ -51,10 +48,8 @@ Bytes WriteFile(const FormatCase& c, const Bytes& pixels)
         const auto description = DescribeDds(c.format, kWidth, kHeight);
         return description ? WriteDDSFile(*description, pixels) : Bytes{};
     }
-    case Route::Tex2:
-        return WriteTex2File({Tex2::kClassUncompressed | c.engineType, 3, 2, 1, kWidth, kHeight}, pixels);
-    case Route::Tex1:
-        return WriteTex1File({3, 2, c.engineType, kWidth, kHeight}, pixels);
+    case Route::Tex2: return WriteTex2File({Tex2::kClassUncompressed | c.engineType, 3, 2, 1, kWidth, kHeight}, pixels);
+    case Route::Tex1: return WriteTex1File({3, 2, c.engineType, kWidth, kHeight}, pixels);
     }
     return {};
 }
@@ -70,17 +65,17 @@ Bytes DxtPayload(TextureFormat format)
 TEST(TextureFileRoundTrip, EveryFileFormatRowLoadsWithItsPixels)
 {
     const std::vector<FormatCase> cases = {
-        {TextureFormat::DXT1, Route::Dds, 0},         {TextureFormat::DXT3, Route::Dds, 0},
-        {TextureFormat::DXT5, Route::Dds, 0},         {TextureFormat::R8G8B8, Route::Tex2, 1},
-        {TextureFormat::A8R3G3B2, Route::Dds, 0},     {TextureFormat::A8R8G8B8, Route::Dds, 0},
-        {TextureFormat::A8R8G8B8, Route::Tex2, 8},    {TextureFormat::X8R8G8B8, Route::Dds, 0},
-        {TextureFormat::X8R8G8B8, Route::Tex2, 9},    {TextureFormat::R5G6B5, Route::Tex2, 5},
-        {TextureFormat::R5G6B5, Route::Tex1, 17},     {TextureFormat::X1R5G5B5, Route::Dds, 0},
-        {TextureFormat::A1R5G5B5, Route::Dds, 0},     {TextureFormat::A1R5G5B5, Route::Tex2, 7},
-        {TextureFormat::A4R4G4B4, Route::Dds, 0},     {TextureFormat::A4R4G4B4, Route::Tex2, 11},
-        {TextureFormat::X4R4G4B4, Route::Dds, 0},     {TextureFormat::A2B10G10R10, Route::Dds, 0},
-        {TextureFormat::A8B8G8R8, Route::Dds, 0},     {TextureFormat::A8B8G8R8, Route::Tex1, 1},
-        {TextureFormat::A8B8G8R8, Route::Tex1, 2},    {TextureFormat::X8B8G8R8, Route::Dds, 0},
+        {TextureFormat::DXT1, Route::Dds, 0},        {TextureFormat::DXT3, Route::Dds, 0},
+        {TextureFormat::DXT5, Route::Dds, 0},        {TextureFormat::R8G8B8, Route::Tex2, 1},
+        {TextureFormat::A8R3G3B2, Route::Dds, 0},    {TextureFormat::A8R8G8B8, Route::Dds, 0},
+        {TextureFormat::A8R8G8B8, Route::Tex2, 8},   {TextureFormat::X8R8G8B8, Route::Dds, 0},
+        {TextureFormat::X8R8G8B8, Route::Tex2, 9},   {TextureFormat::R5G6B5, Route::Tex2, 5},
+        {TextureFormat::R5G6B5, Route::Tex1, 17},    {TextureFormat::X1R5G5B5, Route::Dds, 0},
+        {TextureFormat::A1R5G5B5, Route::Dds, 0},    {TextureFormat::A1R5G5B5, Route::Tex2, 7},
+        {TextureFormat::A4R4G4B4, Route::Dds, 0},    {TextureFormat::A4R4G4B4, Route::Tex2, 11},
+        {TextureFormat::X4R4G4B4, Route::Dds, 0},    {TextureFormat::A2B10G10R10, Route::Dds, 0},
+        {TextureFormat::A8B8G8R8, Route::Dds, 0},    {TextureFormat::A8B8G8R8, Route::Tex1, 1},
+        {TextureFormat::A8B8G8R8, Route::Tex1, 2},   {TextureFormat::X8B8G8R8, Route::Dds, 0},
         {TextureFormat::A2R10G10B10, Route::Dds, 0},
     };
     const ProceduralImage image = TestImage();
@@ -109,9 +104,8 @@ TEST(TextureFileRoundTrip, FormatsWithEmptyChannelsFindNoRowThroughDds)
 {
     // DDS masks keep the code of an empty channel, so these rows are only
     // reachable through memory blocks.
-    for (const TextureFormat format :
-         {TextureFormat::R8G8B8, TextureFormat::R5G6B5, TextureFormat::R3G3B2, TextureFormat::A8,
-          TextureFormat::G16R16}) {
+    for (const TextureFormat format : {TextureFormat::R8G8B8, TextureFormat::R5G6B5, TextureFormat::R3G3B2,
+                                       TextureFormat::A8, TextureFormat::G16R16}) {
         const auto description = DescribeDds(format, kWidth, kHeight);
         ASSERT_TRUE(description);
         const Bytes pixels = PackPixels(PixelFormatOf(format), TestImage().pixels);
@@ -271,4 +265,4 @@ TEST(TextureFileRoundTrip, ReadersAreTriedInOrder)
     EXPECT_NE(dynamic_cast<DDSTextureData*>(third.get()), nullptr);
 }
 
-} // namespace
+}  // namespace

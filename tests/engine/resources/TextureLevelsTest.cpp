@@ -41,9 +41,8 @@ TEST(TextureLevels, RowsCountBlocksForDxtAndKeepPartialBlockRows)
         std::uint32_t height, level, rows;
     };
     const std::vector<Case> cases = {
-        {dxt, 4, 0, 1},   {dxt, 4, 2, 1},   {dxt, 64, 0, 16}, {dxt, 64, 4, 1},
-        {dxt, 6, 0, 2},   {dxt, 12, 1, 2},  {dxt, 10, 0, 3},  {plain, 64, 0, 64},
-        {plain, 6, 1, 3}, {plain, 4, 5, 1},
+        {dxt, 4, 0, 1},  {dxt, 4, 2, 1},  {dxt, 64, 0, 16},   {dxt, 64, 4, 1},  {dxt, 6, 0, 2},
+        {dxt, 12, 1, 2}, {dxt, 10, 0, 3}, {plain, 64, 0, 64}, {plain, 6, 1, 3}, {plain, 4, 5, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelRowCount(c.format, c.height, c.level), c.rows)
@@ -115,4 +114,4 @@ TEST(TextureLevels, DxtLevelWithPartialBlockRowIsUploaded)
     EXPECT_EQ(UploadLevel(*data, 0, 2 * 8), blocks);
 }
 
-} // namespace
+}  // namespace

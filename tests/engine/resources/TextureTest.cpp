@@ -163,7 +163,8 @@ TEST_F(TextureTest, DxtLevelsWhoseHeightIsNotAMultipleOfFourKeepTheirLastBlockRo
 
 TEST_F(TextureTest, ASourceIsLockedOnceForTheWholeCreation)
 {
-    auto* source = new DecodedSource(ReadTextureFile(WriteDDSFile(*DescribeDds(TextureFormat::A8R8G8B8, 2, 2), Bytes(16, 9))));
+    auto* source =
+        new DecodedSource(ReadTextureFile(WriteDDSFile(*DescribeDds(TextureFormat::A8R8G8B8, 2, 2), Bytes(16, 9))));
     SmartPtr<TextureSource> held(source);
     SmartPtr<Texture> texture = CreateTextureFromSource(held);
     ASSERT_TRUE(texture);
@@ -218,8 +219,8 @@ TEST_F(TextureWithoutS3tcTest, DxtIsDecodedToA8R8G8B8)
         std::uint8_t variant;
         std::size_t blockBytes;
     };
-    for (const Case c : {Case{TextureFormat::DXT1, 1, 8}, Case{TextureFormat::DXT3, 3, 16},
-                         Case{TextureFormat::DXT5, 5, 16}}) {
+    for (const Case c :
+         {Case{TextureFormat::DXT1, 1, 8}, Case{TextureFormat::DXT3, 3, 16}, Case{TextureFormat::DXT5, 5, 16}}) {
         SCOPED_TRACE(c.variant);
         // 8 x 6, two levels: 4 blocks, then 1.
         const Bytes blocks = DxtBlocks(5 * c.blockBytes);

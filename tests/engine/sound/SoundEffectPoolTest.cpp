@@ -1,5 +1,5 @@
-#include "engine/core/NameHash.h"
 #include "engine/sound/SoundEffectPool.h"
+#include "engine/core/NameHash.h"
 #include "tests/engine/sound/SoundTestBanks.h"
 
 #include <vector>
@@ -98,7 +98,7 @@ TEST_F(SoundEffectPoolTest, ThirtyTwoSlotsAreReusedOnceTheirCuesEnd)
     EXPECT_EQ(Play("Clean-Slice-1"), nullptr) << "no effect is cut off for a 33rd";
 
     Frame(0.6);  // still playing when the pool looked
-    Frame();     // the 0.5 s cues have ended
+    Frame();  // the 0.5 s cues have ended
     ASSERT_EQ(g_finished.size(), 32u);
     EXPECT_EQ(g_finished.front(), channels.front());
     for (int i = 0; i < SoundEffectPool::kSlotCount; ++i) {
@@ -157,7 +157,8 @@ struct Chainer {
 TEST_F(SoundEffectPoolTest, AFinishedHandlerCanStartTheNextCueOnAnotherSlot)
 {
     Chainer chainer{&pool};
-    Play("Clean-Slice-1", 1.0f, 1.0f, SoundFinishedDelegate::Callee<Chainer>(&chainer, &Chainer::OnFinished).ToDelegate());
+    Play("Clean-Slice-1", 1.0f, 1.0f,
+         SoundFinishedDelegate::Callee<Chainer>(&chainer, &Chainer::OnFinished).ToDelegate());
     clock->Advance(0.6);
     Frame();
     EXPECT_EQ(chainer.next, pool.Slot(1).channel.get());

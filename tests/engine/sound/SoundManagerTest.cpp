@@ -85,9 +85,10 @@ TEST_F(SoundManager, MissingOrDamagedBanksLeaveThoseBanksOut)
         }
         Manager().PlayMusic("Music-menu");
         Frames(3);
-        EXPECT_EQ(State(Manager().GetMusicChannel()), c.sounds && c.stream ? kCueStatePlaying
-                                                      : c.sounds           ? kCueStatePrepared
-                                                                           : 0u);
+        EXPECT_EQ(State(Manager().GetMusicChannel()),
+                  c.sounds && c.stream ? kCueStatePlaying
+                      : c.sounds       ? kCueStatePrepared
+                                       : 0u);
         channel.DestroyCue();
         Manager().Shutdown();
     }

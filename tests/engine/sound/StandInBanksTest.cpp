@@ -21,13 +21,35 @@ TEST_F(StandInBanks, HoldTheCuesTheGamePlays)
     ASSERT_NE(record.soundBank, nullptr);
     Frames(2);  // the streaming bank is prepared
 
-    const char* const kEffects[] = {
-        "Clean-Slice-1", "Clean-Slice-2", "Clean-Slice-3", "Splatter-Medium-1", "Splatter-Medium-2",
-        "Splatter-Small-1", "Splatter-Small-2", "Pulp-drip-1", "Pulp-drip-2", "extra-life", "Sword-swipe-1",
-        "Sword-swipe-7", "Visceral-impact-1", "Visceral-impact-3", "Bomb-explode", "menu-bomb", "Throw-fruit",
-        "Throw-bomb", "Game-start", "Time-tick", "Time-tock", "Critical", "Combo-3", "combo-blitz-6",
-        "Combo-Blitz-Backing-Light", "Combo-Blitz-Backing", "Bonus-Banana-Freeze", "Bonus-Banana-Frenzy",
-        "Bonus-Banana-X2"};
+    const char* const kEffects[] = {"Clean-Slice-1",
+                                    "Clean-Slice-2",
+                                    "Clean-Slice-3",
+                                    "Splatter-Medium-1",
+                                    "Splatter-Medium-2",
+                                    "Splatter-Small-1",
+                                    "Splatter-Small-2",
+                                    "Pulp-drip-1",
+                                    "Pulp-drip-2",
+                                    "extra-life",
+                                    "Sword-swipe-1",
+                                    "Sword-swipe-7",
+                                    "Visceral-impact-1",
+                                    "Visceral-impact-3",
+                                    "Bomb-explode",
+                                    "menu-bomb",
+                                    "Throw-fruit",
+                                    "Throw-bomb",
+                                    "Game-start",
+                                    "Time-tick",
+                                    "Time-tock",
+                                    "Critical",
+                                    "Combo-3",
+                                    "combo-blitz-6",
+                                    "Combo-Blitz-Backing-Light",
+                                    "Combo-Blitz-Backing",
+                                    "Bonus-Banana-Freeze",
+                                    "Bonus-Banana-Frenzy",
+                                    "Bonus-Banana-X2"};
     for (const char* name : kEffects) {
         SCOPED_TRACE(name);
         Brimsel::BrimselSoundPC channel;

@@ -25,13 +25,13 @@ const std::string kCommon = "common lineHeight=32 base=26 scaleW=256 scaleH=128 
 
 std::string ValidFont(const std::string& end = "\r\n")
 {
-    return Lines({kInfo, kCommon, "page id=0 file=\"font_0.png\"", "page id=1 file=\"font_1\"",
-                  "chars count=3",
-                  "char id=65   x=64   y=32   width=16   height=24   xoffset=-2   yoffset=4    xadvance=20   page=0  chnl=15",
-                  "char id=9786 x=0 y=0 width=32 height=32 xoffset=0 yoffset=0 xadvance=32 page=1 chnl=15",
-                  "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15",
-                  "kernings count=1", "kerning first=65 second=86 amount=-3"},
-                 end);
+    return Lines(
+        {kInfo, kCommon, "page id=0 file=\"font_0.png\"", "page id=1 file=\"font_1\"", "chars count=3",
+         "char id=65   x=64   y=32   width=16   height=24   xoffset=-2   yoffset=4    xadvance=20   page=0  chnl=15",
+         "char id=9786 x=0 y=0 width=32 height=32 xoffset=0 yoffset=0 xadvance=32 page=1 chnl=15",
+         "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15", "kernings count=1",
+         "kerning first=65 second=86 amount=-3"},
+        end);
 }
 
 TEST(BitmapFontReader, ReadsGlyphsNormalisedByLineHeightAndPageNames)
@@ -94,8 +94,8 @@ TEST(BitmapFontReader, DamagedFilesAreRefusedOrTheirBadPartsSkipped)
         {"page count beyond what glyphs can address", Lines({"common lineHeight=10 scaleW=64 scaleH=64 pages=100000"}),
          false, 0, 0},
         {"negative page count", Lines({"common pages=-1"}), false, 0, 0},
-        {"huge glyph count with few lines", Lines({common, "chars count=2000000000", "char id=65 xadvance=10"}),
-         true, 1, 1},
+        {"huge glyph count with few lines", Lines({common, "chars count=2000000000", "char id=65 xadvance=10"}), true,
+         1, 1},
         {"more glyph lines than counted", Lines({common, "chars count=1", "char id=65", "char id=66"}), true, 1, 1},
         {"glyphs before any chars line", Lines({common, "char id=65", "chars count=1"}), true, 0, 1},
         {"second chars line ignored", Lines({common, "chars count=1", "chars count=5", "char id=65", "char id=66"}),
@@ -111,8 +111,8 @@ TEST(BitmapFontReader, DamagedFilesAreRefusedOrTheirBadPartsSkipped)
         {"cut off in the middle of a line", Lines({common, "chars count=2", "char id=65 xadvance=10"}) + "char id=66 x",
          true, 2, 1},
         {"unterminated quote", Lines({"common pages=1", "page id=0 file=\"abc"}), true, 0, 1},
-        {"embedded zero ends the text", common + "\r\n" + std::string(1, '\0') + "chars count=1\r\nchar id=65\r\n", true,
-         0, 1},
+        {"embedded zero ends the text", common + "\r\n" + std::string(1, '\0') + "chars count=1\r\nchar id=65\r\n",
+         true, 0, 1},
     };
     for (const Case& c : cases) {
         BitmapFont font;

@@ -46,8 +46,8 @@ TEST_F(TextDrawingTest, GlyphsBecomeOneStripInLocalUnitsPlacedByTheWorldMatrix)
 
 TEST_F(TextDrawingTest, MarkupColoursGlyphsAndTheClosingTagRestoresTheCallColour)
 {
-    TwoPageFont().DrawText(Utf8Iterator("A<font color=ff0000>B<FONT COLOR=4000ff00>C</font>D"), Vector3{},
-                           0x80FFFFFFu, 1.0f, 0, 0.0f, 0.0f, nullptr, 0.0f);
+    TwoPageFont().DrawText(Utf8Iterator("A<font color=ff0000>B<FONT COLOR=4000ff00>C</font>D"), Vector3{}, 0x80FFFFFFu,
+                           1.0f, 0, 0.0f, 0.0f, nullptr, 0.0f);
     ASSERT_EQ(m_device.GetDraws().size(), 1u);
     const std::vector<ImmediateVertex> v = Vertices(0);
     ASSERT_EQ(v.size(), 24u);
@@ -69,8 +69,7 @@ TEST_F(TextDrawingTest, EachPageDrawsItsOwnStripInBatchesOf600)
 
     m_device.ClearDraws();
     const std::string many(150, 'A');
-    TwoPageFont().DrawTextEx(Utf8Iterator(many.c_str()), Vector3{}, Colour(), 1.0f, 0, 1.0f, nullptr, 0.0f, 0.0f,
-                             0.0f);
+    TwoPageFont().DrawTextEx(Utf8Iterator(many.c_str()), Vector3{}, Colour(), 1.0f, 0, 1.0f, nullptr, 0.0f, 0.0f, 0.0f);
     ASSERT_EQ(m_device.GetDraws().size(), 2u);
     EXPECT_EQ(m_device.GetDraws()[0].call.vertexCount, 600u);
     EXPECT_EQ(m_device.GetDraws()[1].call.vertexCount, 300u);

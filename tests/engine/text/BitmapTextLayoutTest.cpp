@@ -18,7 +18,7 @@ BitmapFont MakeFont()
                        "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\r\n";
     for (int id = 33; id < 127; ++id) {
         text += "char id=" + std::to_string(id) + " x=" + std::to_string(id % 10 * 10) +
-                " y=20 width=8 height=10 xoffset=1 yoffset=0 xadvance=10 page=" + (id == '#' ? "3" : "0") + "\r\n";
+            " y=20 width=8 height=10 xoffset=1 yoffset=0 xadvance=10 page=" + (id == '#' ? "3" : "0") + "\r\n";
     }
     BitmapFont font;
     EXPECT_TRUE(font.LoadFromText(text));
@@ -40,16 +40,13 @@ Layout LayOut(const char* text, int flags = 0, float wrapWidth = 0.0f, std::uint
               const float* clip = nullptr, float scale = 1.0f, float boxHeight = 0.0f, Vector3 position = {})
 {
     BitmapTextLayout layout;
-    LayOutBitmapText(Font(), Utf8Iterator(text), position, Colour(argb), scale, flags, 1.0f, clip, wrapWidth,
-                     boxHeight, layout);
+    LayOutBitmapText(Font(), Utf8Iterator(text), position, Colour(argb), scale, flags, 1.0f, clip, wrapWidth, boxHeight,
+                     layout);
     return {layout.quads, layout.verticalOffset};
 }
 
 // The pen position a quad was placed at (its left edge less the xoffset).
-float PenOf(const BitmapGlyphQuad& quad)
-{
-    return quad.left - 0.1f;
-}
+float PenOf(const BitmapGlyphQuad& quad) { return quad.left - 0.1f; }
 
 TEST(BitmapTextMeasure, WidthsHeightsAndTheFirstLine)
 {
@@ -57,7 +54,9 @@ TEST(BitmapTextMeasure, WidthsHeightsAndTheFirstLine)
     EXPECT_FLOAT_EQ(font.MeasureWidth(Utf8Iterator("abc de")), 5.5f);
     EXPECT_FLOAT_EQ(font.MeasureWidth(Utf8Iterator("ab\ncdef")), 2.0f);
     EXPECT_FLOAT_EQ(font.MeasureWidth(Utf8Iterator("<font color=ff>a")), 15.5f);  // markup counts as characters
-    EXPECT_FLOAT_EQ(font.MeasureWidth(Utf8Iterator("a\xF0\x9F\x98\x80" "b")), 2.0f);  // no glyph, no width
+    EXPECT_FLOAT_EQ(font.MeasureWidth(Utf8Iterator("a\xF0\x9F\x98\x80"
+                                                   "b")),
+                    2.0f);  // no glyph, no width
     EXPECT_FLOAT_EQ(font.MeasureWidth(Utf8Iterator("")), 0.0f);
 
     for (float wrap : {0.0f, 3.0f, 100.0f})
@@ -83,7 +82,7 @@ TEST(BitmapTextMeasure, LineBreakDecisions)
     };
     const Case cases[] = {
         {4.0f, 8.0f, false},  // 4 + 0.5 + 3 fits
-        {5.0f, 8.0f, true},   // overflows, and " bbb" fits a line of its own
+        {5.0f, 8.0f, true},  // overflows, and " bbb" fits a line of its own
         {5.0f, 3.0f, false},  // would not fit a line of its own either
         {5.0f, 0.0f, false},  // no wrapping
     };
@@ -235,7 +234,8 @@ TEST(BitmapTextLayout, GlyphsOnMissingPagesAndWithoutGlyphs)
     ASSERT_EQ(missingPage.quads.size(), 2u);
     EXPECT_FLOAT_EQ(PenOf(missingPage.quads[1]), 2.0f);
     // A character without a glyph is skipped without moving the pen.
-    const Layout noGlyph = LayOut("a\xC3\xA9" "b");
+    const Layout noGlyph = LayOut("a\xC3\xA9"
+                                  "b");
     ASSERT_EQ(noGlyph.quads.size(), 2u);
     EXPECT_FLOAT_EQ(PenOf(noGlyph.quads[1]), 1.0f);
     EXPECT_TRUE(LayOut("").quads.empty());

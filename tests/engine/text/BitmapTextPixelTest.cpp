@@ -92,8 +92,7 @@ TEST_F(BitmapTextPixelTest, GlyphPixelsLieInsideItsBoxInTheTextColour)
     // Screen space: the origin at the window centre, y up.
     constexpr float kScale = 40.0f;
     const Vector3 position{-16.0f, 20.0f, 0.0f};
-    m_font.DrawTextEx(Utf8Iterator("8"), position, Colour(0xFF00FF00u), kScale, 0, 1.0f, nullptr,
-                      0.0f, 0.0f, 0.0f);
+    m_font.DrawTextEx(Utf8Iterator("8"), position, Colour(0xFF00FF00u), kScale, 0, 1.0f, nullptr, 0.0f, 0.0f, 0.0f);
 
     const float left = position.x + kScale * glyph->xoffset + kSize / 2.0f;
     const float right = left + kScale * glyph->width;

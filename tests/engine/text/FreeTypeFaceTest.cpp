@@ -1,5 +1,5 @@
-#include "engine/text/FontManager.h"
 #include "engine/text/FreeTypeFace.h"
+#include "engine/text/FontManager.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +28,7 @@ FT_Error FailingStart(FT_Library* library)
     return FT_Err_Out_Of_Memory;
 }
 
-std::size_t PageCount()
-{
-    return FontManager::Get().GetGlyphCache()->GetPageCount();
-}
+std::size_t PageCount() { return FontManager::Get().GetGlyphCache()->GetPageCount(); }
 
 // Each test starts FreeType afresh at the given scale, with an empty cache.
 class FreeTypeFaceTest : public testing::Test {
@@ -123,8 +120,8 @@ TEST_F(FreeTypeFaceTest, AHigherScaleRendersMorePixelsForTheSameLayoutSize)
     ASSERT_NE(atTwo, nullptr);
     EXPECT_NEAR(atTwo->quadSize[0], atOne->quadSize[0], 1.0f);
     EXPECT_NEAR(atTwo->advance, atOne->advance, 1.0f);
-    const Brimsel::GlyphNode* node = FontManager::Get().GetGlyphCache()->Find(
-        FreeTypeFace::GlyphKey1('W', 0), FreeTypeFace::GlyphKey2(20.0f, 0, 0));
+    const Brimsel::GlyphNode* node =
+        FontManager::Get().GetGlyphCache()->Find(FreeTypeFace::GlyphKey1('W', 0), FreeTypeFace::GlyphKey2(20.0f, 0, 0));
     ASSERT_NE(node, nullptr);
     EXPECT_FLOAT_EQ(static_cast<float>(node->glyphWidth), atTwo->quadSize[0] * 2.0f);
 }
@@ -217,8 +214,8 @@ TEST(FreeTypeFaceFile, ADamagedFontIsRefusedOrDrawsNothingButNeverCrashes)
     ASSERT_TRUE(manager.Init(1.0f, 1.0f));
     const std::vector<std::uint8_t> whole = FontBytes();
     ASSERT_GT(whole.size(), 100000u);
-    for (std::size_t length : {std::size_t{0}, std::size_t{11}, std::size_t{200}, std::size_t{4096},
-                               whole.size() / 3, whole.size() / 2, whole.size() - 1000}) {
+    for (std::size_t length : {std::size_t{0}, std::size_t{11}, std::size_t{200}, std::size_t{4096}, whole.size() / 3,
+                               whole.size() / 2, whole.size() - 1000}) {
         std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         auto face = FreeTypeFace::OpenMemory(std::move(cut), 1);
         if (face == nullptr)
@@ -237,4 +234,4 @@ TEST(FreeTypeFaceFile, ADamagedFontIsRefusedOrDrawsNothingButNeverCrashes)
     manager.Shutdown();
 }
 
-} // namespace
+}  // namespace

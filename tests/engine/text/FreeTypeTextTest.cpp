@@ -1,6 +1,6 @@
+#include "engine/text/FreeTypeText.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/FreeTypeFace.h"
-#include "engine/text/FreeTypeText.h"
 
 #include <gtest/gtest.h>
 
@@ -193,10 +193,11 @@ TEST_F(FreeTypeTextTest, AlignmentShiftsByTheReferenceBounds)
         int flags;
         float x, y;
     };
-    for (const Case& c : {Case{0, 0.0f, 0.0f}, Case{1, 0.0f, 0.0f}, Case{2, static_cast<float>(-width), 0.0f},
-                          Case{3, static_cast<float>(-(width / 2)), 0.0f},
-                          Case{4, 0.0f, static_cast<float>(main.GetMaxY())}, Case{8, 0.0f, 0.0f},
-                          Case{0xF, static_cast<float>(-(width / 2)), static_cast<float>(height / 2 - main.GetMaxY())}}) {
+    for (const Case& c :
+         {Case{0, 0.0f, 0.0f}, Case{1, 0.0f, 0.0f}, Case{2, static_cast<float>(-width), 0.0f},
+          Case{3, static_cast<float>(-(width / 2)), 0.0f}, Case{4, 0.0f, static_cast<float>(main.GetMaxY())},
+          Case{8, 0.0f, 0.0f},
+          Case{0xF, static_cast<float>(-(width / 2)), static_cast<float>(height / 2 - main.GetMaxY())}}) {
         const Vector2 shift = FreeTypeText::AlignmentShift(main, main, c.flags);
         EXPECT_EQ(shift.x, c.x) << c.flags;
         EXPECT_EQ(shift.y, c.y) << c.flags;
@@ -217,7 +218,7 @@ TEST_F(FreeTypeTextTest, LayersAreBuiltOnlyWithAMainLayer)
     EXPECT_EQ(text.GetLayer(FreeTypeText::kMainLayer), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 #include "../render/RecordingDevice.h"
 #include "engine/render/DisplayManager.h"

@@ -1,5 +1,5 @@
-#include "engine/text/GlyphBitmap.h"
 #include "engine/text/GlyphCache.h"
+#include "engine/text/GlyphBitmap.h"
 
 #include "engine/render/DisplayManager.h"
 #include "engine/resources/Texture.h"
@@ -128,10 +128,9 @@ TEST(GlyphBitmap, CopiesRowsByPitchWhateverItsSign)
         std::vector<std::uint32_t> image(5 * 4, Brimsel::kClearWhite);
         Brimsel::CopyCoverage(c.buffer, 3, 2, c.pitch, image.data(), 5, 1, 1);
         const std::vector<std::uint32_t> expected = {
-            0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,
-            0x00FFFFFF, 0x0AFFFFFF, 0x14FFFFFF, 0x1EFFFFFF, 0x00FFFFFF,
-            0x00FFFFFF, 0x28FFFFFF, 0x32FFFFFF, 0x3CFFFFFF, 0x00FFFFFF,
-            0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,
+            0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x0AFFFFFF,
+            0x14FFFFFF, 0x1EFFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x28FFFFFF, 0x32FFFFFF, 0x3CFFFFFF,
+            0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,
         };
         EXPECT_EQ(image, expected) << "pitch " << c.pitch;
     }
@@ -172,7 +171,7 @@ TEST(GlyphBitmap, OutlineStampsASoftRoundBrushAndGlowSpreadsCoverage)
     EXPECT_LT(shade[6 * 15 + 6] >> 24, 255u);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 

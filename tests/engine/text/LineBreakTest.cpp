@@ -99,12 +99,19 @@ TEST(KinsokuTable, IsSortedForItsSearchAndFlagsEveryEntry)
         std::uint32_t codePoint;
         int flags;
     };
-    const Case cases[] = {{0x0021, kNoBreakBefore}, {0x200B, kNoBreakBefore}, {0x3002, kNoBreakBefore},
-                          {0x300C, kNoBreakAfter},  {0x0027, 3},              {0x00B7, 3},
-                          {0xFFE0, 3},              {0xFFE6, kNoBreakAfter},  {0x0041, 0},
-                          {0x0000, 0},              {0xFFFFFF, 0}};
+    const Case cases[] = {{0x0021, kNoBreakBefore},
+                          {0x200B, kNoBreakBefore},
+                          {0x3002, kNoBreakBefore},
+                          {0x300C, kNoBreakAfter},
+                          {0x0027, 3},
+                          {0x00B7, 3},
+                          {0xFFE0, 3},
+                          {0xFFE6, kNoBreakAfter},
+                          {0x0041, 0},
+                          {0x0000, 0},
+                          {0xFFFFFF, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(KinsokuFlags(c.codePoint), c.flags) << std::hex << c.codePoint;
 }
 
-} // namespace
+}  // namespace

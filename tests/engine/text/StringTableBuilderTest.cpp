@@ -31,16 +31,15 @@ StringTable Load(const std::vector<StringTableFile>& files, std::size_t language
 
 TEST(StringTableBuilder, NumberedKeysGetTheirIdsAndGapsAreEmpty)
 {
-    const std::vector<StringTableFile> files = Build(
-        "# comment\r\n"
-        "S0003\n"
-        "  english_us: Three\\nlines \\\\ here\n"
-        "\tfrench:  Trois\n"
-        "\n"
-        "apple_title\n"
-        "  english_us: Apple\n"
-        "S0001\n"
-        "  english_us: One\n");
+    const std::vector<StringTableFile> files = Build("# comment\r\n"
+                                                     "S0003\n"
+                                                     "  english_us: Three\\nlines \\\\ here\n"
+                                                     "\tfrench:  Trois\n"
+                                                     "\n"
+                                                     "apple_title\n"
+                                                     "  english_us: Apple\n"
+                                                     "S0001\n"
+                                                     "  english_us: One\n");
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].path, "stringtables/translations_header.str");
     EXPECT_EQ(files[1].path, "stringtables/translations_english_us.str");

@@ -14,10 +14,9 @@
 namespace {
 
 // Every id the screens, dialogs and HUD look up by number.
-constexpr int kUsedIds[] = {1,   120, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137,
-                            142, 143, 144, 145, 146, 147, 148, 149, 151, 152, 153, 154, 157, 158, 161, 164,
-                            167, 168, 169, 183, 187, 188, 189, 193, 194, 201, 202, 715, 821, 931, 932, 933,
-                            934, 935, 936, 937};
+constexpr int kUsedIds[] = {1,   120, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 142, 143,
+                            144, 145, 146, 147, 148, 149, 151, 152, 153, 154, 157, 158, 161, 164, 167, 168, 169, 183,
+                            187, 188, 189, 193, 194, 201, 202, 715, 821, 931, 932, 933, 934, 935, 936, 937};
 
 constexpr int kEnglish = 0;
 constexpr int kFrench = 2;
@@ -75,7 +74,9 @@ TEST_F(PackStrings, FrenchIsTranslatedAndKeepsTheEnglishWhereItHasNoText)
     const std::string englishNetwork = LookupString(147);
 
     LoadStringTables(kFrench, ReadStringTableFile);
-    EXPECT_STREQ(LookupString(931), "Plein \xC3\xA9" "cran");
+    EXPECT_STREQ(LookupString(931),
+                 "Plein \xC3\xA9"
+                 "cran");
     EXPECT_NE(englishFullScreen, LookupString(931));
     EXPECT_EQ(englishOk, LookupString(821));
     EXPECT_EQ(englishNetwork, LookupString(147));  // a name, given once for every language

@@ -17,35 +17,17 @@ using namespace StringTableFormat;
 constexpr const char* kId = "translations";
 
 // Two keys "A" and "B" with texts 0 "alpha" and 1 "beta".
-Bytes SmallHeader()
-{
-    return WriteStringTableHeaderFile(kId, {{"A", 0}, {"B", 1}});
-}
+Bytes SmallHeader() { return WriteStringTableHeaderFile(kId, {{"A", 0}, {"B", 1}}); }
 
-Bytes SmallLanguage()
-{
-    return WriteStringTableLanguageFile(kId, {"alpha", "beta"});
-}
+Bytes SmallLanguage() { return WriteStringTableLanguageFile(kId, {"alpha", "beta"}); }
 
-std::size_t HeaderRecordAt(std::size_t index)
-{
-    return kFileHeaderSize + 4 + index * kHeaderRecordSize;
-}
+std::size_t HeaderRecordAt(std::size_t index) { return kFileHeaderSize + 4 + index * kHeaderRecordSize; }
 
-std::size_t LanguageRecordAt(std::size_t index)
-{
-    return kFileHeaderSize + 4 + index * kLanguageRecordSize;
-}
+std::size_t LanguageRecordAt(std::size_t index) { return kFileHeaderSize + 4 + index * kLanguageRecordSize; }
 
-void Put(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    WriteU32(bytes.data() + offset, value);
-}
+void Put(Bytes& bytes, std::size_t offset, std::uint32_t value) { WriteU32(bytes.data() + offset, value); }
 
-std::string TextOr(const char* text, const char* missing = "<none>")
-{
-    return text != nullptr ? text : missing;
-}
+std::string TextOr(const char* text, const char* missing = "<none>") { return text != nullptr ? text : missing; }
 
 std::string TextOfKey(const StringTable& table, const char* key)
 {
@@ -56,13 +38,13 @@ std::string TextOfKey(const StringTable& table, const char* key)
 TEST(StringTable, FindsTextsByIdAndByKey)
 {
     // Texts are stored in another order than the keys, as a translator's file may be.
-    std::vector<StringTableKey> keys = {{"MENU_PLAY", 2}, {"ACH_FIRST_TITLE", 0}, {"FRUIT_APPLE", 1},
-                                        {"\xC3\xA9T\xC3\xA9", 3}, {"MENU_QUIT", 7}};
+    std::vector<StringTableKey> keys = {
+        {"MENU_PLAY", 2}, {"ACH_FIRST_TITLE", 0}, {"FRUIT_APPLE", 1}, {"\xC3\xA9T\xC3\xA9", 3}, {"MENU_QUIT", 7}};
     SortStringTableKeys(keys);
     StringTable table;
     ASSERT_TRUE(table.LoadFromMemory(Kind::Header, WriteStringTableHeaderFile(kId, keys)));
-    ASSERT_TRUE(table.LoadFromMemory(Kind::Language,
-                                     WriteStringTableLanguageFile(kId, {"First!", "Apple", "Play", "\xC3\xA9t\xC3\xA9"})));
+    ASSERT_TRUE(table.LoadFromMemory(
+        Kind::Language, WriteStringTableLanguageFile(kId, {"First!", "Apple", "Play", "\xC3\xA9t\xC3\xA9"})));
     EXPECT_EQ(table.HeaderCount(), 5u);
     EXPECT_EQ(table.LanguageCount(), 4u);
 
@@ -70,7 +52,7 @@ TEST(StringTable, FindsTextsByIdAndByKey)
     EXPECT_EQ(TextOr(table.TextOfId(0)), "First!");
     EXPECT_EQ(TextOr(table.TextOfId(1)), "Apple");
     EXPECT_EQ(TextOr(table.TextOfId(2)), "Play");
-    EXPECT_EQ(TextOr(table.TextOfId(3)), "<none>"); // MENU_QUIT names a text the language lacks
+    EXPECT_EQ(TextOr(table.TextOfId(3)), "<none>");  // MENU_QUIT names a text the language lacks
     EXPECT_EQ(TextOr(table.TextOfId(4)), "\xC3\xA9t\xC3\xA9");
     EXPECT_EQ(TextOr(table.TextOfId(5)), "<none>");
     EXPECT_EQ(TextOr(table.TextOfId(-1)), "<none>");
@@ -79,9 +61,14 @@ TEST(StringTable, FindsTextsByIdAndByKey)
         const char* key;
         std::string expected;
     };
-    const Case cases[] = {{"ACH_FIRST_TITLE", "First!"}, {"FRUIT_APPLE", "Apple"},   {"MENU_PLAY", "Play"},
-                          {"MENU_QUIT", "<none>"},       {"\xC3\xA9T\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
-                          {"menu_play", "<no key>"},     {"MENU", "<no key>"},      {"", "<no key>"},
+    const Case cases[] = {{"ACH_FIRST_TITLE", "First!"},
+                          {"FRUIT_APPLE", "Apple"},
+                          {"MENU_PLAY", "Play"},
+                          {"MENU_QUIT", "<none>"},
+                          {"\xC3\xA9T\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+                          {"menu_play", "<no key>"},
+                          {"MENU", "<no key>"},
+                          {"", "<no key>"},
                           {"ZZZ", "<no key>"}};
     for (const Case& c : cases)
         EXPECT_EQ(TextOfKey(table, c.key), c.expected) << c.key;
@@ -149,8 +136,8 @@ TEST(StringTable, DamagedFilesAreRefusedOrTheirTextsNotFound)
     };
     const std::size_t langAreaStart = LanguageRecordAt(2);
     const Row rows[] = {
-        {"shorter than its header", Kind::Language, [](Bytes& b) { b.resize(kFileHeaderSize - 1); }, false,
-         "<none>", "<none>", "<none>"},
+        {"shorter than its header", Kind::Language, [](Bytes& b) { b.resize(kFileHeaderSize - 1); }, false, "<none>",
+         "<none>", "<none>"},
         {"data size 0", Kind::Language, [](Bytes& b) { Put(b, kDataSizeOffset, 0); }, false, "<none>", "<none>",
          "<none>"},
         {"data size 3", Kind::Header, [](Bytes& b) { Put(b, kDataSizeOffset, 3); }, false, "<none>", "<none>",
@@ -158,16 +145,16 @@ TEST(StringTable, DamagedFilesAreRefusedOrTheirTextsNotFound)
         {"data size beyond the file", Kind::Language,
          [](Bytes& b) { Put(b, kDataSizeOffset, static_cast<std::uint32_t>(b.size())); }, false, "<none>", "<none>",
          "<none>"},
-        {"data size near 4 GiB", Kind::Header, [](Bytes& b) { Put(b, kDataSizeOffset, 0xFFFFFFFF); }, false,
-         "<none>", "<none>", "<no key>"},
+        {"data size near 4 GiB", Kind::Header, [](Bytes& b) { Put(b, kDataSizeOffset, 0xFFFFFFFF); }, false, "<none>",
+         "<none>", "<no key>"},
         {"count one past the data", Kind::Language, [](Bytes& b) { Put(b, kFileHeaderSize, 3); }, false, "<none>",
          "<none>", "<none>"},
-        {"count whose records overflow 32 bits", Kind::Header,
-         [](Bytes& b) { Put(b, kFileHeaderSize, 0x06666667); }, false, "<none>", "<none>", "<no key>"},
+        {"count whose records overflow 32 bits", Kind::Header, [](Bytes& b) { Put(b, kFileHeaderSize, 0x06666667); },
+         false, "<none>", "<none>", "<no key>"},
         {"header count that leaves no key area", Kind::Header, [](Bytes& b) { Put(b, kFileHeaderSize, 0); }, true,
          "<none>", "<none>", "<no key>"},
-        {"text offset past the area", Kind::Language, [](Bytes& b) { Put(b, LanguageRecordAt(1), 100); }, true,
-         "alpha", "<none>", "<none>"},
+        {"text offset past the area", Kind::Language, [](Bytes& b) { Put(b, LanguageRecordAt(1), 100); }, true, "alpha",
+         "<none>", "<none>"},
         {"text offset plus length wraps", Kind::Language,
          [](Bytes& b) {
              Put(b, LanguageRecordAt(1), 0xFFFFFFFF);
@@ -178,18 +165,17 @@ TEST(StringTable, DamagedFilesAreRefusedOrTheirTextsNotFound)
          "<none>", "beta", "beta"},
         {"text lacks its terminator", Kind::Language, [](Bytes& b) { b.back() = 'x'; }, true, "alpha", "<none>",
          "<none>"},
-        {"text length short of the terminator", Kind::Language,
-         [](Bytes& b) { Put(b, LanguageRecordAt(0) + 8, 3); }, true, "<none>", "beta", "beta"},
+        {"text length short of the terminator", Kind::Language, [](Bytes& b) { Put(b, LanguageRecordAt(0) + 8, 3); },
+         true, "<none>", "beta", "beta"},
         {"text index past the language records", Kind::Header,
          [](Bytes& b) { Put(b, HeaderRecordAt(1) + kTextIndexField, 2); }, true, "alpha", "<none>", "<none>"},
         {"key offset past the area", Kind::Header, [](Bytes& b) { Put(b, HeaderRecordAt(1), 0x7FFFFFFF); }, true,
          "alpha", "beta", "<no key>"},
-        {"key lacks its terminator", Kind::Header, [](Bytes& b) { b.back() = 'x'; }, true, "alpha", "beta",
-         "<no key>"},
-        {"bytes after the data are ignored", Kind::Language, [](Bytes& b) { b.push_back('z'); }, true, "alpha",
-         "beta", "beta"},
+        {"key lacks its terminator", Kind::Header, [](Bytes& b) { b.back() = 'x'; }, true, "alpha", "beta", "<no key>"},
+        {"bytes after the data are ignored", Kind::Language, [](Bytes& b) { b.push_back('z'); }, true, "alpha", "beta",
+         "beta"},
     };
-    ASSERT_EQ(langAreaStart + 11, SmallLanguage().size()); // "alpha\0beta\0"
+    ASSERT_EQ(langAreaStart + 11, SmallLanguage().size());  // "alpha\0beta\0"
 
     for (const Row& row : rows) {
         Bytes header = SmallHeader();
@@ -219,4 +205,4 @@ TEST(StringTable, FileRefusedForItsSizesLeavesItsKindEmpty)
     EXPECT_EQ(TextOr(table.TextOfId(0)), "<none>");
 }
 
-} // namespace
+}  // namespace

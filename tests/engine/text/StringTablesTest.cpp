@@ -14,10 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* kHeaderPath = "stringtables/translations_header.str";
 
-std::string LanguagePath(const std::string& language)
-{
-    return "stringtables/translations_" + language + ".str";
-}
+std::string LanguagePath(const std::string& language) { return "stringtables/translations_" + language + ".str"; }
 
 // Files by name, standing in for the mounted file systems.
 class StringTablesTest : public testing::Test {
@@ -56,7 +53,7 @@ public:
 
 TEST_F(StringTablesTest, NamesEveryLanguageNumber)
 {
-    const char* names[] = {"english_us", "english_uk", "french",  "spanish", "german",   "italian", "dutch",
+    const char* names[] = {"english_us", "english_uk", "french",    "spanish", "german", "italian",  "dutch",
                            "swedish",    "danish",     "norwegian", "finnish", "korean", "japanese", "chinese"};
     for (int i = 0; i < 14; ++i)
         EXPECT_STREQ(LanguageName(i), names[i]);
@@ -71,49 +68,67 @@ TEST_F(StringTablesTest, LoadsTheLanguageOrFallsBackToAmericanEnglish)
         int language;
         std::function<void(StringTablesTest&)> prepare;
         std::string play;  // LookupString(id of MENU_PLAY)
-        std::string apple; // LookupStringByKey("FRUIT_APPLE")
+        std::string apple;  // LookupStringByKey("FRUIT_APPLE")
         std::vector<std::string> requested;
     };
     const Row rows[] = {
-        {"the current language", 2,
+        {"the current language",
+         2,
          [](StringTablesTest& t) {
              t.AddHeader();
              t.AddLanguage("french");
              t.AddLanguage("english_us");
          },
-         "french play", "french apple", {kHeaderPath, LanguagePath("french")}},
-        {"an unknown language number", 14,
+         "french play",
+         "french apple",
+         {kHeaderPath, LanguagePath("french")}},
+        {"an unknown language number",
+         14,
          [](StringTablesTest& t) {
              t.AddHeader();
              t.AddLanguage("english_us");
          },
-         "english_us play", "english_us apple", {kHeaderPath, LanguagePath("english_us")}},
-        {"a missing language file", 4,
+         "english_us play",
+         "english_us apple",
+         {kHeaderPath, LanguagePath("english_us")}},
+        {"a missing language file",
+         4,
          [](StringTablesTest& t) {
              t.AddHeader();
              t.AddLanguage("english_us");
          },
-         "english_us play", "english_us apple", {kHeaderPath, LanguagePath("german"), LanguagePath("english_us")}},
-        {"a foreign language file", 4,
+         "english_us play",
+         "english_us apple",
+         {kHeaderPath, LanguagePath("german"), LanguagePath("english_us")}},
+        {"a foreign language file",
+         4,
          [](StringTablesTest& t) {
              t.AddHeader();
              t.AddLanguage("german", "other");
              t.AddLanguage("english_us");
          },
-         "english_us play", "english_us apple", {kHeaderPath, LanguagePath("german"), LanguagePath("english_us")}},
-        {"foreign language files only", 4,
+         "english_us play",
+         "english_us apple",
+         {kHeaderPath, LanguagePath("german"), LanguagePath("english_us")}},
+        {"foreign language files only",
+         4,
          [](StringTablesTest& t) {
              t.AddHeader();
              t.AddLanguage("german", "other");
              t.AddLanguage("english_us", "other");
          },
-         "STRING NOT FOUND", "STRING NOT FOUND", {kHeaderPath, LanguagePath("german"), LanguagePath("english_us")}},
-        {"a missing header file", 2,
+         "STRING NOT FOUND",
+         "STRING NOT FOUND",
+         {kHeaderPath, LanguagePath("german"), LanguagePath("english_us")}},
+        {"a missing header file",
+         2,
          [](StringTablesTest& t) {
              t.AddLanguage("french", "other");
              t.AddLanguage("english_us");
          },
-         "STRING NOT FOUND", "STRING NOT FOUND", {kHeaderPath, LanguagePath("french")}},
+         "STRING NOT FOUND",
+         "STRING NOT FOUND",
+         {kHeaderPath, LanguagePath("french")}},
     };
     for (const Row& row : rows) {
         files_.clear();
@@ -122,9 +137,9 @@ TEST_F(StringTablesTest, LoadsTheLanguageOrFallsBackToAmericanEnglish)
         Load(row.language);
         EXPECT_TRUE(AreStringTablesLoaded()) << row.label;
         EXPECT_EQ(requested_, row.requested) << row.label;
-        EXPECT_STREQ(LookupString(1), row.play.c_str()) << row.label; // MENU_PLAY sorts second
+        EXPECT_STREQ(LookupString(1), row.play.c_str()) << row.label;  // MENU_PLAY sorts second
         EXPECT_STREQ(LookupStringByKey("FRUIT_APPLE"), row.apple.c_str()) << row.label;
-        EXPECT_STREQ(LookupString(2), "STRING NOT FOUND") << row.label; // id equal to the count
+        EXPECT_STREQ(LookupString(2), "STRING NOT FOUND") << row.label;  // id equal to the count
         EXPECT_STREQ(LookupStringByKey("NO_SUCH_KEY"), "STRING NOT FOUND") << row.label;
     }
 }
@@ -154,4 +169,4 @@ TEST_F(StringTablesTest, ReloadStartsAfreshAndUnloadEmpties)
     EXPECT_STREQ(LookupStringByKey(nullptr), "STRING NOT FOUND");
 }
 
-} // namespace
+}  // namespace

@@ -27,8 +27,7 @@ inline Brimsel::BitmapFont& TwoPageFont()
             if (id > 'Z' && id < 'a')
                 continue;
             text += "char id=" + std::to_string(id) + " x=" + std::to_string(id % 10 * 10) +
-                    " y=20 width=8 height=10 xoffset=1 yoffset=0 xadvance=10 page=" + (id >= 'a' ? "1" : "0") +
-                    "\r\n";
+                " y=20 width=8 height=10 xoffset=1 yoffset=0 xadvance=10 page=" + (id >= 'a' ? "1" : "0") + "\r\n";
         }
         Brimsel::BitmapFont made;
         EXPECT_TRUE(made.LoadFromText(text));

@@ -26,8 +26,8 @@ TEST(TextMesh, PagesInOrderOfFirstUseWithTopFirstStrips)
     ASSERT_EQ(mesh.GetPage(1).vertices.size(), 6u);
 
     // 'a' (97) at x 70 px, y 20 px: left-top, left-bottom, right-top, right-bottom.
-    const float expected[4][4] = {{0.1f, 0.0f, 0.7f, 0.4f}, {0.1f, -1.0f, 0.7f, 0.6f}, {0.9f, 0.0f, 0.78f, 0.4f},
-                                  {0.9f, -1.0f, 0.78f, 0.6f}};
+    const float expected[4][4] = {
+        {0.1f, 0.0f, 0.7f, 0.4f}, {0.1f, -1.0f, 0.7f, 0.6f}, {0.9f, 0.0f, 0.78f, 0.4f}, {0.9f, -1.0f, 0.78f, 0.6f}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(small[i].x, expected[i][0]) << i;
         EXPECT_FLOAT_EQ(small[i].y, expected[i][1]) << i;
@@ -64,9 +64,9 @@ TEST_F(TextDrawingTest, MeshDrawShiftsOnlyForItsOwnFlags)
         float y;
     };
     // At scale 10 from (100, 50); bit 2 alone (4, as for bitmap text) does not centre.
-    const Case cases[] = {{0, 100.0f, 50.0f}, {1, 100.0f, 50.0f}, {2, 80.0f, 50.0f}, {3, 90.0f, 50.0f},
-                          {4, 100.0f, 50.0f}, {5, 100.0f, 50.0f}, {8, 100.0f, 60.0f}, {0xC, 100.0f, 55.0f},
-                          {0xF, 90.0f, 55.0f}};
+    const Case cases[] = {{0, 100.0f, 50.0f}, {1, 100.0f, 50.0f},   {2, 80.0f, 50.0f},
+                          {3, 90.0f, 50.0f},  {4, 100.0f, 50.0f},   {5, 100.0f, 50.0f},
+                          {8, 100.0f, 60.0f}, {0xC, 100.0f, 55.0f}, {0xF, 90.0f, 55.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         m_device.ClearDraws();

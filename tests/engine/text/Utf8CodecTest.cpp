@@ -79,7 +79,7 @@ TEST(Utf8Codec, EncodesEachLengthAndAdvancesThePosition)
 
 TEST(Utf8Codec, DecodeReadsBackWhatEncodeWrote)
 {
-    const std::uint32_t samples[] = {0x1, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xE000, 0xFFFD,
+    const std::uint32_t samples[] = {0x1,     0x7F,     0x80,     0x7FF,    0x800,     0xD7FF,    0xE000,    0xFFFD,
                                      0x10000, 0x10FFFF, 0x1FFFFF, 0x200000, 0x3FFFFFF, 0x4000000, 0x7FFFFFFF};
     char buffer[8 * 16] = {};
     int position = 0;
@@ -92,4 +92,4 @@ TEST(Utf8Codec, DecodeReadsBackWhatEncodeWrote)
     EXPECT_EQ(cursor, buffer + position);
 }
 
-} // namespace
+}  // namespace

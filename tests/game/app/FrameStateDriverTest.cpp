@@ -89,9 +89,8 @@ struct DtCase {
 
 TEST_F(FrameStateDriverTest, LaterFramesClampAndScaleDt)
 {
-    const DtCase cases[] = {{-1.0f, 0.0f},          {0.0f, 0.0f},         {0.05f, 0.05f * 0.94f},
-                            {0.1f, 0.1f * 0.94f},   {0.25f, 0.094f},      {std::nanf(""), 0.0f},
-                            {INFINITY, 0.094f}};
+    const DtCase cases[] = {{-1.0f, 0.0f},   {0.0f, 0.0f},          {0.05f, 0.05f * 0.94f}, {0.1f, 0.1f * 0.94f},
+                            {0.25f, 0.094f}, {std::nanf(""), 0.0f}, {INFINITY, 0.094f}};
     Frame(0.0f);
     for (const DtCase& c : cases) {
         g_globals.backRequested = true;
@@ -131,7 +130,7 @@ TEST_F(FrameStateDriverTest, PauseOrSuspendMakesTheUpdateInactive)
     Frame(0.02f);
     PowerManager::GetInstance().SetSuspendWord(0);
     Frame(0.02f);
-    const std::vector<std::string> expected = {"enter0",          "update0:active", "render0",
+    const std::vector<std::string> expected = {"enter0",           "update0:active", "render0",
                                                "update0:inactive", "render0",        "update0:inactive",
                                                "render0",          "update0:active", "render0"};
     EXPECT_EQ(g_calls, expected);

@@ -56,8 +56,8 @@ TEST(GameMain, RunsFramesUntilQuitThenShutsDownAndFreesTheGame)
 
     // The quit arrives during the third update: that frame still draws, then
     // no further frame runs.
-    const std::vector<std::string> expected = {"enter",  "update", "render", "update", "render",
-                                               "update", "render", "exit"};
+    const std::vector<std::string> expected = {"enter",  "update", "render", "update",
+                                               "render", "update", "render", "exit"};
     EXPECT_EQ(g_calls, expected);
 
     Game* game = GetGame();
@@ -129,10 +129,10 @@ TEST(Game, DetectSlowHardwareMarksOnlyTheOldModels)
         const char* os;
         bool slow;
     };
-    const Case cases[] = {{"iPhone 3G", nullptr, true},     {"iPod Touch 1G", "4.0", true},
-                          {"iPod Touch 2G", "3.1", true},   {"iPod Touch 2G", "4.2", false},
-                          {"iPod Touch 2G", nullptr, false}, {"iPhone 4", "3.0", false},
-                          {nullptr, "1.0", false}};
+    const Case cases[] = {
+        {"iPhone 3G", nullptr, true},    {"iPod Touch 1G", "4.0", true},    {"iPod Touch 2G", "3.1", true},
+        {"iPod Touch 2G", "4.2", false}, {"iPod Touch 2G", nullptr, false}, {"iPhone 4", "3.0", false},
+        {nullptr, "1.0", false}};
     for (const Case& c : cases) {
         Game game;
         EXPECT_FALSE(game.DetectSlowHardware(c.model, c.os));

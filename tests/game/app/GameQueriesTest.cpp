@@ -14,8 +14,7 @@ public:
     ScreenRectGuard() : m_saved(Brimsel::DisplayManagerPC::Instance().GetScreenRect()) {}
     ~ScreenRectGuard()
     {
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(m_saved.top, m_saved.bottom, m_saved.left,
-                                                            m_saved.right);
+        Brimsel::DisplayManagerPC::Instance().SetScreenRect(m_saved.top, m_saved.bottom, m_saved.left, m_saved.right);
     }
     ScreenRectGuard(const ScreenRectGuard&) = delete;
     ScreenRectGuard& operator=(const ScreenRectGuard&) = delete;
@@ -34,12 +33,11 @@ TEST(VirtualScreen, WideDisplaysAre320HighAndNarrowOnes480Wide)
         float virtualHeight;
     };
     const Case cases[] = {
-        {1024, 768, 480.0f, 360.0f},
-        {1280, 720, 568.889f, 320.0f},
-        {960, 640, 480.0f, 320.0f},   // exactly 1.5: both rules meet
-        {961, 640, 480.5f, 320.0f},   // just above 1.5: the wide rule
+        {1024, 768, 480.0f, 360.0f},  {1280, 720, 568.889f, 320.0f},
+        {960, 640, 480.0f, 320.0f},  // exactly 1.5: both rules meet
+        {961, 640, 480.5f, 320.0f},  // just above 1.5: the wide rule
         {959, 640, 480.0f, 320.333f},  // just below: the narrow rule
-        {640, 960, 480.0f, 720.0f},   // portrait
+        {640, 960, 480.0f, 720.0f},  // portrait
     };
     for (const Case& c : cases) {
         Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, c.height, 0, c.width);

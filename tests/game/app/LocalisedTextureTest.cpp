@@ -25,9 +25,9 @@ TEST(LocalisedTexture, LanguageFolderFirstThenThePlainFolder)
     };
     const Case cases[] = {
         {4, "both.tex", "textures/de/both.tex"},
-        {4, "plain.tex", "textures/plain.tex"},     // no German copy
-        {1, "both.tex", "textures/both.tex"},       // British English never looks in a folder
-        {2, "both.tex", "textures/both.tex"},       // no French copy
+        {4, "plain.tex", "textures/plain.tex"},  // no German copy
+        {1, "both.tex", "textures/both.tex"},  // British English never looks in a folder
+        {2, "both.tex", "textures/both.tex"},  // no French copy
         {4, "missing.tex", ""},
     };
     for (const Case& c : cases) {

@@ -103,8 +103,8 @@ TEST(EaseDampedWave, FadesToZeroAtTheEnd)
         float result;
     };
     const Case cases[] = {
-        {0.5f, 2.0f, 0.42365381f},   // angle 22235
-        {0.5f, 4.0f, 0.39132589f},   // 88941 wraps to 23405
+        {0.5f, 2.0f, 0.42365381f},  // angle 22235
+        {0.5f, 4.0f, 0.39132589f},  // 88941 wraps to 23405
         {0.25f, 3.0f, 0.70380306f},  // angle 20077
         {-0.5f, 2.0f, -1.0606651f},  // -8192 is kept as 57344
     };
@@ -125,11 +125,11 @@ TEST(EaseSineRatio, RunsFromZeroToOneOnTheSineTable)
         float result;
     };
     const Case cases[] = {
-        {0.5f, 90.0f, 0.70602161f},   // table entries 511 over 1023
+        {0.5f, 90.0f, 0.70602161f},  // table entries 511 over 1023
         {0.25f, 45.0f, 0.27419224f},  // 127 over 511
-        {0.5f, -90.0f, -0.70710820f}, // -90 degrees is the angle 49156
-        {0.25f, 0.0f, 0.25f},         // a zero sine eases linearly
-        {0.5f, 0.05f, 0.5f},          // 9 units still read entry 0
+        {0.5f, -90.0f, -0.70710820f},  // -90 degrees is the angle 49156
+        {0.25f, 0.0f, 0.25f},  // a zero sine eases linearly
+        {0.5f, 0.05f, 0.5f},  // 9 units still read entry 0
     };
     for (const Case& c : cases)
         EXPECT_NEAR(EaseSineRatio(c.t, c.degrees), c.result, 1e-6f) << c.t << " " << c.degrees;

@@ -24,14 +24,14 @@ TEST(ParseGameModeMask, ItemsSetModeBitsAndUnknownNamesSetAll)
         {nullptr, -1},
         {"", -1},
         {"CLASSIC,ZEN", 9},
-        {"CLASSIC, ZEN", 9},        // blanks after a comma are skipped
-        {"CLASSIC ,ZEN", -1},       // the trailing blank is part of the name
-        {"  casino", 2},            // so are blanks before the first item
-        {"Arcade,zen", 12},         // any letter case
+        {"CLASSIC, ZEN", 9},  // blanks after a comma are skipped
+        {"CLASSIC ,ZEN", -1},  // the trailing blank is part of the name
+        {"  casino", 2},  // so are blanks before the first item
+        {"Arcade,zen", 12},  // any letter case
         {"ALL", -1},
         {"CLASSIC,unknown", -1},
-        {"CLASSIC,,ARCADE,", 5},    // empty items name nothing
-        {"   ", -1},                // nothing named at all is every mode
+        {"CLASSIC,,ARCADE,", 5},  // empty items name nothing
+        {"   ", -1},  // nothing named at all is every mode
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseGameModeMask(c.text), c.mask) << Show(c.text);
@@ -63,7 +63,7 @@ TEST(SplitCommaList, AppendsNonEmptyItemsKeepingLeadingAndTrailingBlanks)
         {nullptr, {}},
         {"", {}},
         {"a,,b", {"a", "b"}},
-        {" a, b", {" a", "b"}},      // only blanks after a comma are skipped
+        {" a, b", {" a", "b"}},  // only blanks after a comma are skipped
         {"a ,b ", {"a ", "b "}},
         {",a,", {"a"}},
         {", ,", {}},
@@ -86,7 +86,7 @@ TEST(StringsEqual, NeedsANonEmptyFirstTextAndEqualBytes)
         bool equal;
     };
     const Case cases[] = {
-        {nullptr, nullptr, false}, {"", "", false},      {"a", nullptr, false},  {nullptr, "a", false},
+        {nullptr, nullptr, false}, {"", "", false},      {"a", nullptr, false}, {nullptr, "a", false},
         {"a", "", false},          {"abc", "abc", true}, {"abc", "ABC", false}, {"abc", "abcd", false},
     };
     for (const Case& c : cases)
@@ -100,14 +100,14 @@ TEST(ParseColour, ReadsRedGreenBlueAlphaWithMissingPartsOpaqueWhite)
         std::uint32_t argb;
     };
     const Case cases[] = {
-        {nullptr, 0x12345678u},           // unchanged
+        {nullptr, 0x12345678u},  // unchanged
         {"", 0x12345678u},
         {"10,20", 0xFF0A14FFu},
         {"1,2,3,4", 0x04010203u},
-        {"1,2,3,4,5", 0x04010203u},       // a fifth part is ignored
+        {"1,2,3,4,5", 0x04010203u},  // a fifth part is ignored
         {"256,-1,300,128", 0x8000FF2Cu},  // each kept to its low 8 bits
         {" 7, 8", 0xFF0708FFu},
-        {"x", 0xFF00FFFFu},               // no number reads as 0
+        {"x", 0xFF00FFFFu},  // no number reads as 0
         {"99999999999999999999", 0xFFFFFFFFu},
     };
     for (const Case& c : cases) {
@@ -141,12 +141,8 @@ TEST(ParseFloatTriple, MissingValuesRepeatThePreviousOne)
     };
     const Case cases[] = {
         {nullptr, {7, 8, 9}},  // unchanged
-        {"", {7, 8, 9}},
-        {"1,2", {1, 2, 2}},
-        {"5", {5, 5, 5}},
-        {",3", {0, 3, 3}},
-        {"1,2,3,4", {1, 2, 3}},
-        {"0.25, -1.5,2", {0.25f, -1.5f, 2}},
+        {"", {7, 8, 9}},      {"1,2", {1, 2, 2}},     {"5", {5, 5, 5}},
+        {",3", {0, 3, 3}},    {"1,2,3,4", {1, 2, 3}}, {"0.25, -1.5,2", {0.25f, -1.5f, 2}},
     };
     for (const Case& c : cases) {
         std::array<float, 3> values = {7, 8, 9};

@@ -23,8 +23,8 @@ ParticleDefinitions ReadBody(const std::string& body)
 
 ParticleTemplate ReadOneTemplate(const std::string& children, const std::string& attributes = "")
 {
-    const ParticleDefinitions d = ReadBody("<particleTemplate name='t' " + attributes + ">" + children +
-                                           "</particleTemplate>");
+    const ParticleDefinitions d =
+        ReadBody("<particleTemplate name='t' " + attributes + ">" + children + "</particleTemplate>");
     EXPECT_EQ(d.templates.size(), 1u);
     return d.templates.empty() ? ParticleTemplate() : d.templates[0];
 }
@@ -42,23 +42,23 @@ TEST(ParticleColourByte, FileChannelsBecomeBytes)
 
 TEST(ParticleDefinitions, EveryTemplateField)
 {
-    const ParticleTemplate t = ReadOneTemplate(
-        "<life>0.75</life>"
-        "<friction start='0.9 0.8 0.7' end='0.5 0.4 0.3' />"
-        "<gravity>0 -300 5</gravity><gravity_max>1 -200 6</gravity_max>"
-        "<type>Vortex</type><system>Local</system>"
-        "<size startMin='4' startMax='8' midMin='5' midMax='9' endMin='1' endMax='2' />"
-        "<cycleX startMin='1' startMax='2' endMin='3' endMax='4' />"
-        "<cycleY startMin='-5' startMax='6' />"
-        "<spin startMin='-2' startMax='2' endMin='0' />"
-        "<SourceBlend>SourceAlpha</SourceBlend><DestinationBlend>One</DestinationBlend>"
-        "<angle min='-30' max='45' />"
-        "<gridLock x='0.5' y='2' />"
-        "<rotateCycle start='10' startMax='12' end='4' speedStart='1' speedEndMin='2' speedEndMax='3'"
-        " offsetMin='0.25' />"
-        "<color startMax='31 0 0 31' startMin='16 1 2 3' midMax='0 31 0 31' endMin='0 0 31 0' />"
-        "<texture name='droplet' />",
-        "useDepth='1'");
+    const ParticleTemplate t =
+        ReadOneTemplate("<life>0.75</life>"
+                        "<friction start='0.9 0.8 0.7' end='0.5 0.4 0.3' />"
+                        "<gravity>0 -300 5</gravity><gravity_max>1 -200 6</gravity_max>"
+                        "<type>Vortex</type><system>Local</system>"
+                        "<size startMin='4' startMax='8' midMin='5' midMax='9' endMin='1' endMax='2' />"
+                        "<cycleX startMin='1' startMax='2' endMin='3' endMax='4' />"
+                        "<cycleY startMin='-5' startMax='6' />"
+                        "<spin startMin='-2' startMax='2' endMin='0' />"
+                        "<SourceBlend>SourceAlpha</SourceBlend><DestinationBlend>One</DestinationBlend>"
+                        "<angle min='-30' max='45' />"
+                        "<gridLock x='0.5' y='2' />"
+                        "<rotateCycle start='10' startMax='12' end='4' speedStart='1' speedEndMin='2' speedEndMax='3'"
+                        " offsetMin='0.25' />"
+                        "<color startMax='31 0 0 31' startMin='16 1 2 3' midMax='0 31 0 31' endMin='0 0 31 0' />"
+                        "<texture name='droplet' />",
+                        "useDepth='1'");
     EXPECT_EQ(t.nameHash, HashNameLower("t"));
     EXPECT_FLOAT_EQ(t.life, 0.75f);
     EXPECT_TRUE(Same(t.frictionStart, 0.9f, 0.8f, 0.7f));
@@ -155,8 +155,8 @@ TEST(ParticleDefinitions, WordsAndOutOfRangeValues)
 
 TEST(ParticleDefinitions, TextVectorsStopAtTheFirstPartThatIsNoNumber)
 {
-    const ParticleTemplate t = ReadOneTemplate(
-        "<life>soon</life><gravity>3 x 4</gravity><friction start='0.5 nan 2' end='' />");
+    const ParticleTemplate t =
+        ReadOneTemplate("<life>soon</life><gravity>3 x 4</gravity><friction start='0.5 nan 2' end='' />");
     EXPECT_FLOAT_EQ(t.life, 0.0f);
     EXPECT_TRUE(Same(t.gravity, 3, 0, 0));
     EXPECT_TRUE(Same(t.frictionStart, 0.5f, 1, 1));
@@ -165,16 +165,16 @@ TEST(ParticleDefinitions, TextVectorsStopAtTheFirstPartThatIsNoNumber)
 
 TEST(ParticleDefinitions, EmittersAndTheirSets)
 {
-    const ParticleDefinitions d = ReadBody(
-        "<emitter name='early'><particleSet name='spark' /></emitter>"  // templates are all read first
-        "<particleTemplate name='Spark' />"
-        "<particleTemplate name='smoke' />"
-        "<emitter name='Bomb_Smoke'><life>2.5</life>"
-        "<particleSet name='smoke'><time start='0.1' stop='1.5' /><particleNumber init='12' perSec='30.5' />"
-        "<velocity min='-10 20 0' max='10 40.5 1' /></particleSet>"
-        "<particleSet name='missing' />"
-        "<particleSet name='SPARK'><particleNumber init='400' /></particleSet>"
-        "</emitter>");
+    const ParticleDefinitions d =
+        ReadBody("<emitter name='early'><particleSet name='spark' /></emitter>"  // templates are all read first
+                 "<particleTemplate name='Spark' />"
+                 "<particleTemplate name='smoke' />"
+                 "<emitter name='Bomb_Smoke'><life>2.5</life>"
+                 "<particleSet name='smoke'><time start='0.1' stop='1.5' /><particleNumber init='12' perSec='30.5' />"
+                 "<velocity min='-10 20 0' max='10 40.5 1' /></particleSet>"
+                 "<particleSet name='missing' />"
+                 "<particleSet name='SPARK'><particleNumber init='400' /></particleSet>"
+                 "</emitter>");
     ASSERT_EQ(d.templates.size(), 2u);
     ASSERT_EQ(d.emitters.size(), 2u);
     EXPECT_EQ(d.emitters[0].sets.size(), 1u);

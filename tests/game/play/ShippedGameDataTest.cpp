@@ -92,12 +92,12 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
     EXPECT_EQ(definitions.templates.size(), 28u);
     EXPECT_EQ(definitions.emitters.size(), 25u);
 
-    const char* effects[] = {"bomb_smoke",    "purple_bomb_smoke", "bomb_blast", "coin_fly",      "coin_collect",
-                             "crit_hit",      "crit_hit_stars",    "fruit_flight", "scorex2_trail"};
+    const char* effects[] = {"bomb_smoke", "purple_bomb_smoke", "bomb_blast",   "coin_fly",     "coin_collect",
+                             "crit_hit",   "crit_hit_stars",    "fruit_flight", "scorex2_trail"};
     for (const char* name : effects)
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
-    const char* fruit[] = {"watermelon", "apple_red", "banana", "pineapple",
-                           "plum",       "strawberry", "mango", "passionfruit"};
+    const char* fruit[] = {"watermelon", "apple_red",  "banana", "pineapple",
+                           "plum",       "strawberry", "mango",  "passionfruit"};
     for (const char* name : fruit) {
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower((std::string(name) + "_sliced").c_str()))) << name;

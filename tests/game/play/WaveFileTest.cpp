@@ -122,8 +122,9 @@ TEST_F(WaveFileTest, PlayersOtherThanExactlyOneTwoLeavePlayerZero)
     const Case cases[] = {{"1,2", false}, {"1, 2", true}, {"2", true}, {"", true}};
     for (const Case& c : cases) {
         manager = WaveManager();
-        ReadMode(CASINO, std::string("<defaults players='") + c.players +
-                             "' /><WaveInfo /><OverideProbability types='plum' /><defaults /><WaveInfo />");
+        ReadMode(CASINO,
+                 std::string("<defaults players='") + c.players +
+                     "' /><WaveInfo /><OverideProbability types='plum' /><defaults /><WaveInfo />");
         // Lists of other players are not kept, but the file's wave index runs on.
         ASSERT_EQ(manager.waves[CASINO].size(), c.keptForPlayer0 ? 2u : 1u) << c.players;
         EXPECT_EQ(manager.waves[CASINO].back()->index, 1) << c.players;
@@ -141,12 +142,12 @@ TEST_F(WaveFileTest, WaveNumbersAndTheirEnds)
     };
     const Case cases[] = {
         {CLASSIC, "", 0, -2},
-        {ARCADE, "", -1, -2},                   // the ARCADE file starts at -1
-        {CLASSIC, "waveNo='-3'", 0, -2},        // and only it keeps negative numbers
+        {ARCADE, "", -1, -2},  // the ARCADE file starts at -1
+        {CLASSIC, "waveNo='-3'", 0, -2},  // and only it keeps negative numbers
         {ARCADE, "waveNo='-3'", -3, -2},
         {CLASSIC, "waveNo='2' until='7'", 2, 7},
         {CLASSIC, "waveNo='2' until='forever'", 2, -2},
-        {CLASSIC, "waveNo='2' until='1'", 2, -2},   // below waveNo: as not given
+        {CLASSIC, "waveNo='2' until='1'", 2, -2},  // below waveNo: as not given
         {CLASSIC, "until='-5'", 0, -2},
         {CLASSIC, "waveNo='4x' until='9 waves'", 4, 9},  // trailing text is ignored
         {CLASSIC, "waveNo='x'", 0, -2},
@@ -198,14 +199,14 @@ TEST_F(WaveFileTest, ChanceAndGames)
 
 TEST_F(WaveFileTest, WaveAttributesAndChildren)
 {
-    const WaveInfo& w = OnlyWave(
-        "<WaveInfo overideProbabiltyPool='40' criticalChance='3.5' chanceRegrowth='0.75'>"
-        "<coin_chances><coin_chance min='2' max='4' chance='30' /><coin_chance /></coin_chances>"
-        "<Wave_dt dt='1.2' inc='0.1' spinc='0.05' />"
-        "<NextWaveDelay wait='0' waitSpinc='0.2' speedLoss='2' delay='1.5' inc='0.25'"
-        " waitForEntities='false' waitForProcessing='true' />"
-        "<ChooseFrom types='plum, mango ,, banana' />"
-        "</WaveInfo>");
+    const WaveInfo& w =
+        OnlyWave("<WaveInfo overideProbabiltyPool='40' criticalChance='3.5' chanceRegrowth='0.75'>"
+                 "<coin_chances><coin_chance min='2' max='4' chance='30' /><coin_chance /></coin_chances>"
+                 "<Wave_dt dt='1.2' inc='0.1' spinc='0.05' />"
+                 "<NextWaveDelay wait='0' waitSpinc='0.2' speedLoss='2' delay='1.5' inc='0.25'"
+                 " waitForEntities='false' waitForProcessing='true' />"
+                 "<ChooseFrom types='plum, mango ,, banana' />"
+                 "</WaveInfo>");
     EXPECT_EQ(w.overideProbabiltyPool, 40);
     EXPECT_FLOAT_EQ(w.criticalChance, 3.5f);
     EXPECT_FLOAT_EQ(w.chanceRegrowth, 0.75f);
@@ -242,8 +243,8 @@ TEST_F(WaveFileTest, NextWaveDelayRules)
         bool waitForEntities;
     };
     const Case cases[] = {
-        {"", 3.0f, 0.5f, false},                                   // no element: the defaults
-        {"<NextWaveDelay wait='2' />", 0.0f, 0.0f, true},          // waiting clears the delay
+        {"", 3.0f, 0.5f, false},  // no element: the defaults
+        {"<NextWaveDelay wait='2' />", 0.0f, 0.0f, true},  // waiting clears the delay
         {"<NextWaveDelay wait='2' delay='1' />", 1.0f, 0.0f, true},
         {"<NextWaveDelay />", 3.0f, 0.5f, true},
         {"<NextWaveDelay waitForEntities='False' />", 3.0f, 0.5f, true},  // only "false" is false
@@ -274,10 +275,10 @@ TEST_F(WaveFileTest, SpawnDefaultsAndEveryAttribute)
     ASSERT_NE(d.typeIds, nullptr);
     EXPECT_EQ(*d.typeIds, std::vector<std::int32_t>{-1});
 
-    const Spawn& s = OnlySpawn(
-        "<Spawn type='bomb,plum' min='1' max='3' mininc='0.1' maxinc='0.2' delay='0.5' delayinc='0.05'"
-        " horizmin='-0.5' horizmax='0.25' velscale='0.8' velYscale='0.6' dt='1.5' gravity='0,-1.1,0'"
-        " placement='left_right' mirror='true' />");
+    const Spawn& s =
+        OnlySpawn("<Spawn type='bomb,plum' min='1' max='3' mininc='0.1' maxinc='0.2' delay='0.5' delayinc='0.05'"
+                  " horizmin='-0.5' horizmax='0.25' velscale='0.8' velYscale='0.6' dt='1.5' gravity='0,-1.1,0'"
+                  " placement='left_right' mirror='true' />");
     EXPECT_EQ(s.types, (std::vector<std::string>{"bomb", "plum"}));
     EXPECT_EQ(s.typeCount, 2);
     EXPECT_EQ(*s.typeIds, (std::vector<std::int32_t>{-1, -1}));
@@ -309,8 +310,8 @@ TEST_F(WaveFileTest, SpawnTypeListsAndPlacements)
         SpawnPlacement expected;
     };
     const Case cases[] = {
-        {nullptr, SpawnPlacement::Bottom}, {"", SpawnPlacement::Bottom},       {"TOP", SpawnPlacement::Top},
-        {"left", SpawnPlacement::Left},    {"Right", SpawnPlacement::Right},   {"LEFT_RIGHT", SpawnPlacement::LeftRight},
+        {nullptr, SpawnPlacement::Bottom},  {"", SpawnPlacement::Bottom},     {"TOP", SpawnPlacement::Top},
+        {"left", SpawnPlacement::Left},     {"Right", SpawnPlacement::Right}, {"LEFT_RIGHT", SpawnPlacement::LeftRight},
         {"middle", SpawnPlacement::Bottom}, {"TOP ", SpawnPlacement::Bottom},
     };
     for (const Case& c : cases)
@@ -347,15 +348,14 @@ TEST_F(WaveFileTest, SpawnScaleAndUnreadableValues)
 
 TEST_F(WaveFileTest, SpawnsWithoutTypesAreDroppedAndTheRestCounted)
 {
-    const WaveInfo& w = OnlyWave(
-        "<WaveInfo>"
-        "<Spawn type='plum' min='1' max='2' />"   // (1 + 2) / 2 = 1.5 -> 1
-        "<Spawn min='5' max='5' />"               // no types: dropped
-        "<spawn type='mango' min='4' max='4' />"  // counted but not read, so no types either
-        "<Wave_dt />"
-        "<Spawn type=', ,' />"
-        "<Spawn type='bomb' min='2' max='3' />"   // 2.5 + 1 -> 3
-        "</WaveInfo>");
+    const WaveInfo& w = OnlyWave("<WaveInfo>"
+                                 "<Spawn type='plum' min='1' max='2' />"  // (1 + 2) / 2 = 1.5 -> 1
+                                 "<Spawn min='5' max='5' />"  // no types: dropped
+                                 "<spawn type='mango' min='4' max='4' />"  // counted but not read, so no types either
+                                 "<Wave_dt />"
+                                 "<Spawn type=', ,' />"
+                                 "<Spawn type='bomb' min='2' max='3' />"  // 2.5 + 1 -> 3
+                                 "</WaveInfo>");
     ASSERT_EQ(w.spawnCount, 2);
     ASSERT_EQ(w.spawns.size(), 2u);
     EXPECT_EQ(w.spawns[0].types, std::vector<std::string>{"plum"});
@@ -392,7 +392,8 @@ TEST_F(WaveFileTest, OverridesReadCapAndDrop)
              "<PowerAllowance allowPercentage='100' /><PowerAllowance /><PowerAllowance allowPercentage='20' />"
              "</OverideProbability>"
              "<OverideProbability percentageChance='5' />"
-             "<OverideProbability types='" + many + "' />");
+             "<OverideProbability types='" +
+                 many + "' />");
     ASSERT_EQ(manager.overrides[ARCADE].size(), 2u);
     const OverideProbability& o = manager.overrides[ARCADE][0];
     EXPECT_EQ(o.percentageChance, 8);
@@ -439,14 +440,13 @@ TEST_F(WaveFileTest, DocumentsWithoutTheRootGiveNoWaves)
 TEST_F(WaveFileTest, GlobalProbabilities)
 {
     TiXmlDocument document;
-    document.Parse(
-        "<probabilityFile>"
-        "<globalProbability name='Force_Plum' mode='CLASSIC, ZEN' minWait='3' maxWait='5'>"
-        "<fruit type='plum' chance='30' /><fruit /><fruit type='mango' chance='x' />"
-        "</globalProbability>"
-        "<other />"
-        "<globalProbability />"
-        "</probabilityFile>");
+    document.Parse("<probabilityFile>"
+                   "<globalProbability name='Force_Plum' mode='CLASSIC, ZEN' minWait='3' maxWait='5'>"
+                   "<fruit type='plum' chance='30' /><fruit /><fruit type='mango' chance='x' />"
+                   "</globalProbability>"
+                   "<other />"
+                   "<globalProbability />"
+                   "</probabilityFile>");
     manager.ReadGlobalProbabilities(document);
     ASSERT_EQ(manager.globalProbabilities.size(), 2u);
     const GlobalProbabilityOveride& g = *manager.globalProbabilities[0];
@@ -472,10 +472,9 @@ TEST_F(WaveFileTest, GlobalProbabilities)
 TEST_F(WaveFileTest, HostileChancesDoNotOverflowTheTotal)
 {
     TiXmlDocument document;
-    document.Parse(
-        "<probabilityFile><globalProbability>"
-        "<fruit chance='2147483647' /><fruit chance='2147483647' />"
-        "</globalProbability></probabilityFile>");
+    document.Parse("<probabilityFile><globalProbability>"
+                   "<fruit chance='2147483647' /><fruit chance='2147483647' />"
+                   "</globalProbability></probabilityFile>");
     manager.ReadGlobalProbabilities(document);
     ASSERT_EQ(manager.globalProbabilities.size(), 1u);
     EXPECT_EQ(manager.globalProbabilities[0]->total, 2147483647);

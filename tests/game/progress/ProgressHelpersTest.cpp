@@ -10,7 +10,7 @@ TEST(ParseVersionNumber, PacksMajorMinorAndPatchWithOneDigitPartsTenfold)
         std::int32_t packed;
     };
     const Case cases[] = {
-        {nullptr, 10000}, {"1.6.1", 16010}, {"1.6", 16000}, {"2", 20000},
+        {nullptr, 10000},  {"1.6.1", 16010},  {"1.6", 16000},     {"2", 20000},
         {"1.10.2", 11020}, {"1.6.12", 16012}, {"1.60.10", 16010}, {"", 0},
     };
     for (const Case& c : cases)

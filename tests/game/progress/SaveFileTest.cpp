@@ -312,8 +312,8 @@ TEST_F(SaveFileTest, IntegerListsReadEmptyItemsAsZeroAndStopAtTheirCapacity)
     std::string picks;
     for (int i = 0; i < 40; ++i)
         picks += std::to_string(i % 7) + ",";
-    WriteSave(("<save_file version=\"1.6.1\"><state mode=\"CLASSIC\" typesToPickFrom=\"3,,5\" best_combo=\"" +
-               picks + "\"/></save_file>")
+    WriteSave(("<save_file version=\"1.6.1\"><state mode=\"CLASSIC\" typesToPickFrom=\"3,,5\" best_combo=\"" + picks +
+               "\"/></save_file>")
                   .c_str());
     const SaveData save = Loaded();
     ASSERT_EQ(save.typesToPickFrom.count, 3);
@@ -444,7 +444,9 @@ TEST_F(SaveFileTest, UnlockListsKeepEachNameInOneListAndSkipOverlongNames)
 {
     const std::string overlong(kMaxUnlockNameLength + 1, 'x');
     WriteSave(("<save_file version=\"1.6.1\"><que><ach name=\"05_a\" time=\"1.5\"/><ach name=\"\" time=\"1\"/>"
-               "<ach name=\"" + overlong + "\"/><ach name=\"06_b\" time=\"oops\"/></que>"
+               "<ach name=\"" +
+               overlong +
+               "\"/><ach name=\"06_b\" time=\"oops\"/></que>"
                "<unlocked><ach name=\"05_a\"/></unlocked></save_file>")
                   .c_str());
     const SaveData save = Loaded();
@@ -455,8 +457,8 @@ TEST_F(SaveFileTest, UnlockListsKeepEachNameInOneListAndSkipOverlongNames)
 
 TEST_F(SaveFileTest, LoadingPrunesLapsedDayStreaks)
 {
-    WriteSave(("<save_file version=\"1.6.1\" ZEN_dolg=\"" + std::to_string(TodayNumber() - 1) +
-               "\" ARCADE_dolg=\"" + std::to_string(TodayNumber() - 3) +
+    WriteSave(("<save_file version=\"1.6.1\" ZEN_dolg=\"" + std::to_string(TodayNumber() - 1) + "\" ARCADE_dolg=\"" +
+               std::to_string(TodayNumber() - 3) +
                "\"><total u=\"true\" type=\"ZEN_days\" score=\"4\"/>"
                "<total u=\"true\" type=\"ARCADE_days\" score=\"4\"/></save_file>")
                   .c_str());

@@ -27,12 +27,14 @@ protected:
         engine = Platform::AudioEngine::Create(Platform::AudioBackend::Null);
         ASSERT_TRUE(engine);
         std::string error;
-        ASSERT_TRUE(engine->Initialize(AudioTestBanks::Settings(), 250,
-                                       [this](const AudioNotification& n) {
-                                           received.push_back(n);
-                                           if (alsoOnNotification)
-                                               alsoOnNotification(n);
-                                       }, &error))
+        ASSERT_TRUE(engine->Initialize(
+            AudioTestBanks::Settings(), 250,
+            [this](const AudioNotification& n) {
+                received.push_back(n);
+                if (alsoOnNotification)
+                    alsoOnNotification(n);
+            },
+            &error))
             << error;
         engine->RegisterNotification(AudioNotificationType::WaveBankPrepared);
         engine->RegisterNotification(AudioNotificationType::SoundBankDestroyed);
@@ -44,19 +46,19 @@ protected:
             &error);
         ASSERT_NE(memory, nullptr) << error;
         stream = engine->CreateStreamingWaveBank(
-            folder.Write("Zestrelstream.xwb",
-                         AudioTestBanks::WaveBank("ZestrelStream", true,
-                                                  {Platform::MakePcmWave(Tone(1.0, 0.5f, 8000), 8000)})),
+            folder.Write(
+                "Zestrelstream.xwb",
+                AudioTestBanks::WaveBank("ZestrelStream", true, {Platform::MakePcmWave(Tone(1.0, 0.5f, 8000), 8000)})),
             &error);
         ASSERT_NE(stream, nullptr) << error;
-        sounds = engine->CreateSoundBank(
-            AudioTestBanks::SoundBank({"Zestrel", "ZestrelStream", "Elsewhere"},
-                                      {{"Slice", "Default", 1.0f, false, {{0, 0}}},
-                                       {"Long", "Default", 1.0f, false, {{0, 1}}},
-                                       {"Music-menu", "Music", 1.0f, true, {{1, 0}}},
-                                       {"Either", "Default", 1.0f, false, {{0, 0}, {0, 1}}},
-                                       {"Orphan", "Default", 1.0f, false, {{2, 0}}}}),
-            &error);
+        sounds =
+            engine->CreateSoundBank(AudioTestBanks::SoundBank({"Zestrel", "ZestrelStream", "Elsewhere"},
+                                                              {{"Slice", "Default", 1.0f, false, {{0, 0}}},
+                                                               {"Long", "Default", 1.0f, false, {{0, 1}}},
+                                                               {"Music-menu", "Music", 1.0f, true, {{1, 0}}},
+                                                               {"Either", "Default", 1.0f, false, {{0, 0}, {0, 1}}},
+                                                               {"Orphan", "Default", 1.0f, false, {{2, 0}}}}),
+                                    &error);
         ASSERT_NE(sounds, nullptr) << error;
     }
 
@@ -211,8 +213,8 @@ TEST_F(NullAudioEngine, DestroyedSoundBankStopsItsCuesAndIsAnnouncedAtTheNextDoW
 
 TEST_F(NullAudioEngine, ShutDownAnnouncesEachSoundBankOnceAndLeavesCuesSafe)
 {
-    auto second = engine->CreateSoundBank(
-        AudioTestBanks::SoundBank({"Zestrel"}, {{"Extra", "Default", 1.0f, false, {{0, 0}}}}));
+    auto second =
+        engine->CreateSoundBank(AudioTestBanks::SoundBank({"Zestrel"}, {{"Extra", "Default", 1.0f, false, {{0, 0}}}}));
     ASSERT_NE(second, nullptr);
     auto cue = Play("Long");
     std::vector<std::unique_ptr<Platform::Cue>> late;
@@ -245,8 +247,8 @@ TEST(AudioEngine, NotificationsComeOnlyWhenRegistered)
     auto engine = Platform::AudioEngine::Create(Platform::AudioBackend::Null);
     int calls = 0;
     ASSERT_TRUE(engine->Initialize({}, 250, [&](const AudioNotification&) { ++calls; }));
-    ASSERT_NE(engine->CreateStreamingWaveBank(folder.Write(
-                  "s.xwb", AudioTestBanks::WaveBank("S", true, {Platform::MakePcmWave({0.5f}, 8000)}))),
+    ASSERT_NE(engine->CreateStreamingWaveBank(
+                  folder.Write("s.xwb", AudioTestBanks::WaveBank("S", true, {Platform::MakePcmWave({0.5f}, 8000)}))),
               nullptr);
     engine->DoWork();
     engine->ShutDown();
@@ -269,8 +271,7 @@ TEST(AudioEngine, DamagedOrMissingInputIsRefusedWithAReason)
     EXPECT_EQ(engine->LookAheadMilliseconds(), 250u);
     EXPECT_FALSE(engine->Initialize({}, 250, nullptr, &error));
 
-    std::vector<std::uint8_t> waves =
-        AudioTestBanks::WaveBank("W", false, {Platform::MakePcmWave({0.1f, 0.2f}, 8000)});
+    std::vector<std::uint8_t> waves = AudioTestBanks::WaveBank("W", false, {Platform::MakePcmWave({0.1f, 0.2f}, 8000)});
     waves[waves.size() - 1] ^= 0xFF;
     error.clear();
     EXPECT_EQ(engine->CreateInMemoryWaveBank(waves, &error), nullptr);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -122,16 +122,13 @@ TEST_F(DiskAudio, ToneIsHeardAtItsCategoryAndCueVolume)
         int expectedPeak;
     };
     const Case cases[] = {
-        {0.25f, 1.0f, 1.0f, 8192},
-        {0.25f, 0.5f, 1.0f, 4096},
-        {0.25f, 1.0f, 0.5f, 4096},
-        {0.25f, 2.0f, 1.0f, 16384},  // a gain above 1 amplifies the samples
-        {0.25f, 2.0f, 1.5f, 24576},
-        {0.75f, 2.0f, 1.0f, 32767},  // and clamps them rather than wrapping
+        {0.25f, 1.0f, 1.0f, 8192},  {0.25f, 0.5f, 1.0f, 4096},
+        {0.25f, 1.0f, 0.5f, 4096},  {0.25f, 2.0f, 1.0f, 16384},  // a gain above 1 amplifies the samples
+        {0.25f, 2.0f, 1.5f, 24576}, {0.75f, 2.0f, 1.0f, 32767},  // and clamps them rather than wrapping
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "amplitude " << c.amplitude << ", category " << c.category
-                                        << ", Volume " << c.volumeVariable);
+        SCOPED_TRACE(testing::Message() << "amplitude " << c.amplitude << ", category " << c.category << ", Volume "
+                                        << c.volumeVariable);
         std::filesystem::remove(output);
         auto engine = Open(c.category);
         if (!engine)

@@ -45,14 +45,11 @@ Rgba Split(PackedColour c)
         std::abs(a.b - expected.b) <= tolerance && std::abs(a.a - expected.a) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a
-                                         << ") expected (" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ", " << expected.a << ")";
+                                         << ") expected (" << expected.r << ", " << expected.g << ", " << expected.b
+                                         << ", " << expected.a << ")";
 }
 
-int Byte(float value)
-{
-    return static_cast<int>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255.0f));
-}
+int Byte(float value) { return static_cast<int>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255.0f)); }
 
 class GlDevice : public ::testing::Test {
 protected:
@@ -283,11 +280,8 @@ TEST_F(GlDevice, AlphaTestDiscardsAsTheComparisonSays)
     };
     // The vertex alpha is 0x80 = 128.
     const Case cases[] = {
-        {CompareFunc::Greater, 128, false},
-        {CompareFunc::GreaterEqual, 128, true},
-        {CompareFunc::Greater, 1, true},
-        {CompareFunc::Less, 128, false},
-        {CompareFunc::Never, 0, false},
+        {CompareFunc::Greater, 128, false}, {CompareFunc::GreaterEqual, 128, true}, {CompareFunc::Greater, 1, true},
+        {CompareFunc::Less, 128, false},    {CompareFunc::Never, 0, false},
     };
     m_device->SetRenderState(RenderState::AlphaTestEnable, 1);
     for (const Case& c : cases) {
@@ -440,30 +434,40 @@ TEST_F(GlDevice, StateChangedBetweenTwoDrawsReachesTheSecond)
         Rgba expected;
     };
     const Case cases[] = {
-        {"texture", [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
-         [](GraphicsDevice& d, auto&, auto& g) { d.SetTexture(0, g); }, {0, 255, 0, 255}},
-        {"texture released", [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
-         [](GraphicsDevice& d, auto&, auto&) { d.SetTexture(0, nullptr); }, {255, 255, 255, 255}},
-        {"colour writes", [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::ColorWriteEnable, 0); },
+        {"texture",
+         [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
+         [](GraphicsDevice& d, auto&, auto& g) { d.SetTexture(0, g); },
+         {0, 255, 0, 255}},
+        {"texture released",
+         [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
+         [](GraphicsDevice& d, auto&, auto&) { d.SetTexture(0, nullptr); },
+         {255, 255, 255, 255}},
+        {"colour writes",
+         [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::ColorWriteEnable, 0); },
          [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::ColorWriteEnable, 0xF); },
          {255, 255, 255, 255}},
-        {"colour op", [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
+        {"colour op",
+         [](GraphicsDevice& d, auto& r, auto&) { d.SetTexture(0, r); },
          [](GraphicsDevice& d, auto&, auto&) {
              d.SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::SelectArg2));
          },
          {255, 255, 255, 255}},
-        {"texture factor", [](GraphicsDevice& d, auto&, auto&) {
+        {"texture factor",
+         [](GraphicsDevice& d, auto&, auto&) {
              d.SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::SelectArg1));
              d.SetTextureStageState(0, TextureStageState::ColorArg1, StateValue(TextureArg::TextureFactor));
              d.SetRenderState(RenderState::TextureFactor, 0xFF0000FFu);
          },
          [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::TextureFactor, 0xFF00FF00u); },
          {0, 255, 0, 255}},
-        {"alpha test", [](GraphicsDevice& d, auto&, auto&) {
+        {"alpha test",
+         [](GraphicsDevice& d, auto&, auto&) {
              d.SetRenderState(RenderState::AlphaTestEnable, 1);
              d.SetRenderState(RenderState::AlphaFunc, StateValue(CompareFunc::Never));
          },
-         [](GraphicsDevice& d, auto&, auto&) { d.SetRenderState(RenderState::AlphaFunc, StateValue(CompareFunc::Always)); },
+         [](GraphicsDevice& d, auto&, auto&) {
+             d.SetRenderState(RenderState::AlphaFunc, StateValue(CompareFunc::Always));
+         },
          {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {

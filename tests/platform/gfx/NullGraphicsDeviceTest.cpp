@@ -165,12 +165,18 @@ TEST(NullGraphicsDevice, DrawsOnlyWhatLiesInsideTheirBuffers)
         bool (*draw)(NullGraphicsDevice&);
     };
     const Case cases[] = {
-        {"strip of 4 vertices", true, [](NullGraphicsDevice& d) { return d.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2); }},
-        {"one vertex past the end", false, [](NullGraphicsDevice& d) { return d.DrawPrimitive(PrimitiveType::TriangleStrip, 1, 2); }},
-        {"no primitives", false, [](NullGraphicsDevice& d) { return d.DrawPrimitive(PrimitiveType::TriangleList, 0, 0); }},
-        {"indexed within range", true, [](NullGraphicsDevice& d) { return d.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2); }},
-        {"base vertex pushes an index out", false, [](NullGraphicsDevice& d) { return d.DrawIndexedPrimitive(PrimitiveType::TriangleList, 1, 0, 4, 0, 2); }},
-        {"more indices than the buffer", false, [](NullGraphicsDevice& d) { return d.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 3, 2); }},
+        {"strip of 4 vertices", true,
+         [](NullGraphicsDevice& d) { return d.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2); }},
+        {"one vertex past the end", false,
+         [](NullGraphicsDevice& d) { return d.DrawPrimitive(PrimitiveType::TriangleStrip, 1, 2); }},
+        {"no primitives", false,
+         [](NullGraphicsDevice& d) { return d.DrawPrimitive(PrimitiveType::TriangleList, 0, 0); }},
+        {"indexed within range", true,
+         [](NullGraphicsDevice& d) { return d.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2); }},
+        {"base vertex pushes an index out", false,
+         [](NullGraphicsDevice& d) { return d.DrawIndexedPrimitive(PrimitiveType::TriangleList, 1, 0, 4, 0, 2); }},
+        {"more indices than the buffer", false,
+         [](NullGraphicsDevice& d) { return d.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 3, 2); }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.draw(device), c.drawn) << c.what;

@@ -97,10 +97,10 @@ TEST(InputFeed, MouseRecordsSnapshotAndCursor)
 TEST(ScanCodes, SdlScancodesMapToPcScanCodes)
 {
     const std::pair<int, int> cases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_0, 0x0B},        {SDL_SCANCODE_A, 0x1E},
-        {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_F12, 0x58},
-        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RALT, 0xB8},    {SDL_SCANCODE_APPLICATION, 0xDD},
-        {SDL_SCANCODE_F24, 0},       {SDL_SCANCODE_UNKNOWN, 0},     {-5, 0},
+        {SDL_SCANCODE_ESCAPE, 0x01},   {SDL_SCANCODE_0, 0x0B},         {SDL_SCANCODE_A, 0x1E},
+        {SDL_SCANCODE_RETURN, 0x1C},   {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_F12, 0x58},
+        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RALT, 0xB8},      {SDL_SCANCODE_APPLICATION, 0xDD},
+        {SDL_SCANCODE_F24, 0},         {SDL_SCANCODE_UNKNOWN, 0},      {-5, 0},
     };
     for (const auto& [sdl, pc] : cases)
         EXPECT_EQ(Platform::ScanCodeFromSdlScancode(sdl), pc) << sdl;

@@ -1,5 +1,5 @@
-#include "platform/input/InputContext.h"
 #include "platform/input/SdlInputFeeder.h"
+#include "platform/input/InputContext.h"
 #include "platform/window/SdlEventListeners.h"
 
 #include <SDL.h>

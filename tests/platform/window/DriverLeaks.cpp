@@ -7,7 +7,4 @@
 
 extern "C" const char* __lsan_default_options();
 
-extern "C" const char* __lsan_default_options()
-{
-    return "detect_leaks=0";
-}
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }

@@ -13,10 +13,7 @@ namespace {
 
 using namespace Platform;
 
-void CountEvents(const SDL_Event&, void* context)
-{
-    ++*static_cast<int*>(context);
-}
+void CountEvents(const SDL_Event&, void* context) { ++*static_cast<int*>(context); }
 
 TEST(SdlWindow, OffscreenWindowReportsResizesToThePumpAndListeners)
 {
@@ -42,8 +39,7 @@ TEST(SdlWindow, OffscreenWindowReportsResizesToThePumpAndListeners)
     AddSdlEventListener(CountEvents, &raw);
     AddSdlEventListener(CountEvents, &raw);  // once only
     Event drain;
-    while (pump->Poll(drain)) {
-    }
+    while (pump->Poll(drain)) {}
     raw = 0;
     window->SetClientSize(400, 300);
     EXPECT_EQ(window->GetClientSize().width, 400);
@@ -61,8 +57,7 @@ TEST(SdlWindow, OffscreenWindowReportsResizesToThePumpAndListeners)
     SDL_Event user{};
     user.type = SDL_USEREVENT;
     SDL_PushEvent(&user);
-    while (pump->Poll(event)) {
-    }
+    while (pump->Poll(event)) {}
     EXPECT_EQ(raw, seen) << "a removed listener hears nothing more";
 }
 

@@ -1,8 +1,8 @@
+#include "platform/window/Window.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/DisplayModes.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/MessageBox.h"
-#include "platform/window/Window.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
