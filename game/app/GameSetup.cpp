@@ -13,8 +13,8 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
-#include "game/app/GameGlobals.h"
-#include "game/progress/SaveData.h"
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "game/app/FrameStateDriver.h"
 
 #include "engine/app/PowerManager.h"
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "game/app/GameGlobals.h"
-#include "game/play/ParticleDefinitions.h"
-#include "game/play/WaveManager.h"
+#include "game/play/particles/ParticleDefinitions.h"
+#include "game/play/waves/WaveManager.h"
+#include "game/shared/GameGlobals.h"
 
 #include "engine/core/NameHash.h"
 #include "engine/files/ScrambleTable.h"

@@ -1,0 +1,29 @@
+#include "game/progress/scores/BestScore.h"
+
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
+
+#include <gtest/gtest.h>
+
+TEST(BestScore, OnlyTheFourModesWithASaveRecordKeepABest)
+{
+    ClearGameGlobals();
+    g_globals.gameMode = ALL;
+    EXPECT_FALSE(UpdateBestScore(100));
+    EXPECT_EQ(GetBestScore(), 0);
+
+    g_globals.gameMode = ARCADE;
+    EXPECT_FALSE(UpdateBestScore(100));  // no record yet
+    SaveData save;
+    save.modeHighScores[ARCADE] = 100;
+    g_globals.saveData = &save;
+    EXPECT_FALSE(UpdateBestScore(100));
+    EXPECT_TRUE(UpdateBestScore(101));
+    EXPECT_EQ(GetBestScore(), 101);
+    EXPECT_EQ(save.modeHighScores[CLASSIC], 0);
+
+    g_globals.gameMode = ALL;
+    EXPECT_FALSE(UpdateBestScore(500));
+    EXPECT_EQ(GetBestScore(), 0);
+    ClearGameGlobals();
+}
