@@ -93,7 +93,7 @@ void ResetSession()
 // The player's profile: the save record and what the session takes from it.
 void LoadProfile()
 {
-    g_globals.gameMode = CLASSIC;
+    g_globals.gameMode = GameMode::CLASSIC;
     g_globals.reseedOnResume = false;
     g_globals.soundEffectPool = new SoundEffectPool;
     g_globals.saveData = new SaveData;

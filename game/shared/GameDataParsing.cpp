@@ -56,7 +56,7 @@ std::int32_t ParseGameModeMask(const char* text)
     ForEachNamedItem(text, [&](const char* item, std::size_t length) {
         namedAny = true;
         const GameMode mode = GameModeFromNameHash(HashNameLower(item, length));
-        mask |= mode == ALL ? 0xFFFFFFFFu : 1u << mode;
+        mask |= mode == GameMode::ALL ? 0xFFFFFFFFu : 1u << mode;
     });
     return namedAny ? static_cast<std::int32_t>(mask) : -1;
 }

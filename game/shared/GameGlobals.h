@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shared/GameMode.h"
+
 #include <cstdint>
 
 class ControlList;
@@ -12,15 +14,6 @@ class GameOverScreen;
 class TutorialControl;
 class TimeControl;
 class SoundEffectPool;
-
-// The modes of play; ALL stands for every mode in a mask or an unknown name.
-enum GameMode : std::int32_t {
-    CLASSIC = 0,
-    CASINO = 1,
-    ARCADE = 2,
-    ZEN = 3,
-    ALL = 4,
-};
 
 // One touch contact in logical units (centre origin, y up).
 struct TouchPoint {
@@ -36,7 +29,7 @@ struct GameGlobals {
     std::uint8_t stateIndex = 0;
     bool paused = false;
     std::uint8_t language = 0;
-    std::int32_t gameMode = CLASSIC;
+    std::int32_t gameMode = GameMode::CLASSIC;
     bool menuMode = false;
     bool roundStartPending = false;
     float roundStartDelay = 0.0f;

@@ -61,7 +61,7 @@ void WaveManager::ReadWaveFile(int mode, const TiXmlDocument& document)
     const std::size_t m = static_cast<std::size_t>(mode);
     WaveDefaults& modeDefaults = defaults[m];
     modeDefaults = WaveDefaults();
-    const bool arcadeFile = mode == ARCADE;
+    const bool arcadeFile = mode == GameMode::ARCADE;
     std::int32_t index = 0;
 
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {

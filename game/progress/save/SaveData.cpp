@@ -42,7 +42,7 @@ void SaveData::PruneDayStreaks() { PruneDayStreaks(TodayDayNumber()); }
 
 bool SaveData::HasZenStreakToday(std::int32_t today) const
 {
-    return dayOfLastGame[ZEN] == today && GetStat(DayStreakHash(ZEN)) > 0;
+    return dayOfLastGame[GameMode::ZEN] == today && GetStat(DayStreakHash(GameMode::ZEN)) > 0;
 }
 
 bool SaveData::HasZenStreakToday() const { return HasZenStreakToday(TodayDayNumber()); }

@@ -119,7 +119,7 @@ bool SaveData::ParseElement(const TiXmlElement* element, std::int32_t gameVersio
         ReadIntAttribute(*element, "critical_chance", criticalChance);
         rated = IsTrueAttribute(*element, "rated");
         p2pCancelled = IsTrueAttribute(*element, "p2pCancelled");
-        modeHighScores[CLASSIC] = highScore;
+        modeHighScores[GameMode::CLASSIC] = highScore;
         for (int m = 0; m < kSaveModeCount; ++m) {
             const auto index = static_cast<std::size_t>(m);
             ReadIntAttribute(*element, ModeKey("", m, "highscore").c_str(), modeHighScores[index]);

@@ -104,7 +104,7 @@ bool SaveData::Save(const char* gameVersion)
         state.SetAttribute("misses", misses);
         state.SetAttribute("mode",
                            mode >= 0 && mode < kSaveModeCount ? GameModeNames[static_cast<std::size_t>(mode)]
-                                                              : GameModeNames[ALL]);
+                                                              : GameModeNames[GameMode::ALL]);
         state.SetAttribute("consecutiveCount", consecutiveCount);
         state.SetAttribute("consecutiveType", consecutiveType);
         SetFloat(state, "timer", timer);

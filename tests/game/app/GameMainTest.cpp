@@ -116,7 +116,7 @@ TEST(Game, InitTakesTheSessionFromTheSaveFile)
     EXPECT_EQ(g_globals.saveData->GetStatByName("soundOff"), 0);
     EXPECT_EQ(g_globals.saveData->GetStatByName("sessions"), 5);
     EXPECT_EQ(g_globals.criticalCounter, 55);
-    EXPECT_EQ(g_globals.gameMode, CLASSIC);
+    EXPECT_EQ(g_globals.gameMode, GameMode::CLASSIC);
     TearDownGame();
     DestroyGame();
     std::filesystem::remove(GetSaveFilePath());

@@ -8,11 +8,11 @@ namespace {
 
 TEST(GameMode, NamesAreIndexedByMode)
 {
-    EXPECT_STREQ(GameModeNames[CLASSIC], "CLASSIC");
-    EXPECT_STREQ(GameModeNames[CASINO], "CASINO");
-    EXPECT_STREQ(GameModeNames[ARCADE], "ARCADE");
-    EXPECT_STREQ(GameModeNames[ZEN], "ZEN");
-    EXPECT_STREQ(GameModeNames[ALL], "ALL");
+    EXPECT_STREQ(GameModeNames[GameMode::CLASSIC], "CLASSIC");
+    EXPECT_STREQ(GameModeNames[GameMode::CASINO], "CASINO");
+    EXPECT_STREQ(GameModeNames[GameMode::ARCADE], "ARCADE");
+    EXPECT_STREQ(GameModeNames[GameMode::ZEN], "ZEN");
+    EXPECT_STREQ(GameModeNames[GameMode::ALL], "ALL");
 }
 
 TEST(GameMode, FromNameHashIgnoresCaseAndGivesAllForOtherNames)
@@ -22,8 +22,10 @@ TEST(GameMode, FromNameHashIgnoresCaseAndGivesAllForOtherNames)
         GameMode mode;
     };
     const Case cases[] = {
-        {"zen", ZEN},       {"ZEN", ZEN}, {"Zen", ZEN}, {"classic", CLASSIC}, {"Casino", CASINO},
-        {"ARCADE", ARCADE}, {"ALL", ALL}, {"", ALL},    {"zen ", ALL},        {"blitz", ALL},
+        {"zen", GameMode::ZEN},         {"ZEN", GameMode::ZEN},       {"Zen", GameMode::ZEN},
+        {"classic", GameMode::CLASSIC}, {"Casino", GameMode::CASINO}, {"ARCADE", GameMode::ARCADE},
+        {"ALL", GameMode::ALL},         {"", GameMode::ALL},          {"zen ", GameMode::ALL},
+        {"blitz", GameMode::ALL},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameModeFromNameHash(HashNameLower(c.name)), c.mode) << '"' << c.name << '"';

@@ -28,13 +28,13 @@ protected:
     const WaveInfo& OnlyWave(const std::string& body)
     {
         manager = WaveManager();
-        ReadMode(CLASSIC, body);
+        ReadMode(GameMode::CLASSIC, body);
         static const WaveInfo none;
-        if (manager.waves[CLASSIC].size() != 1) {
+        if (manager.waves[GameMode::CLASSIC].size() != 1) {
             ADD_FAILURE() << "expected one wave from " << body;
             return none;
         }
-        return *manager.waves[CLASSIC][0];
+        return *manager.waves[GameMode::CLASSIC][0];
     }
 
     const Spawn& OnlySpawn(const std::string& spawn)
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(WaveFileTest, DefaultsElementSetsLaterWavesAndResetsEarlierDefaults)
 {
-    ReadMode(CLASSIC,
+    ReadMode(GameMode::CLASSIC,
              "<WaveInfo />"
              "<defaults waveChance='4' waveChanceRegrowth='0.5' criticalChance='2' dt='1.5' dtInc='0.1' dtSpInc='0.2'"
              " beforeDelay='3' beforeDelayInc='0.3' nextDelay='4' nextDelayInc='0.4' nextDelaySpInc='0.5'"
@@ -63,38 +63,38 @@ TEST_F(WaveFileTest, DefaultsElementSetsLaterWavesAndResetsEarlierDefaults)
              "<WaveInfo />");
     // The first "defaults" only lived until the second reset it; the global
     // values are not reset.
-    const WaveDefaults& d = manager.defaults[CLASSIC];
+    const WaveDefaults& d = manager.defaults[GameMode::CLASSIC];
     EXPECT_EQ(d.waveChance, 10);
     EXPECT_FLOAT_EQ(d.dt, 2.0f);
     EXPECT_FLOAT_EQ(d.beforeDelay, 2.0f);
     EXPECT_TRUE(d.waitForEntities);
     EXPECT_EQ(d.players[0], 0);
-    EXPECT_FLOAT_EQ(manager.globalDtInc[CLASSIC], 0.01f);
-    EXPECT_FLOAT_EQ(manager.globalDtStart[CLASSIC], 1.2f);
-    EXPECT_FLOAT_EQ(manager.globalDtMax[CLASSIC], 1.5f);
-    EXPECT_FLOAT_EQ(manager.globalDtMax[ZEN], 1.0f);
+    EXPECT_FLOAT_EQ(manager.globalDtInc[GameMode::CLASSIC], 0.01f);
+    EXPECT_FLOAT_EQ(manager.globalDtStart[GameMode::CLASSIC], 1.2f);
+    EXPECT_FLOAT_EQ(manager.globalDtMax[GameMode::CLASSIC], 1.5f);
+    EXPECT_FLOAT_EQ(manager.globalDtMax[GameMode::ZEN], 1.0f);
 
-    ASSERT_EQ(manager.waves[CLASSIC].size(), 2u);
-    const WaveInfo& before = *manager.waves[CLASSIC][0];
+    ASSERT_EQ(manager.waves[GameMode::CLASSIC].size(), 2u);
+    const WaveInfo& before = *manager.waves[GameMode::CLASSIC][0];
     EXPECT_EQ(before.chance, 10);
     EXPECT_FLOAT_EQ(before.dt, 1.0f);
     EXPECT_FLOAT_EQ(before.delay, 2.0f);
     EXPECT_FLOAT_EQ(before.chanceRegrowth, 0.25f);
     EXPECT_EQ(before.overideProbabiltyPool, 100);
-    const WaveInfo& after = *manager.waves[CLASSIC][1];
+    const WaveInfo& after = *manager.waves[GameMode::CLASSIC][1];
     EXPECT_FLOAT_EQ(after.dt, 2.0f);
     EXPECT_EQ(after.index, 1);
 }
 
 TEST_F(WaveFileTest, WavesInheritEveryDefault)
 {
-    ReadMode(ZEN,
+    ReadMode(GameMode::ZEN,
              "<defaults waveChance='4' waveChanceRegrowth='0.5' criticalChance='2' dt='1.5' dtInc='0.1' dtSpInc='0.2'"
              " beforeDelay='3' beforeDelayInc='0.3' nextDelay='4' nextDelayInc='0.4' nextDelaySpInc='0.5'"
              " waitForEntities='false' waitForProcessing='false' speedLoss='6' overideProbabiltyPool='50' />"
              "<WaveInfo />");
-    ASSERT_EQ(manager.waves[ZEN].size(), 1u);
-    const WaveInfo& w = *manager.waves[ZEN][0];
+    ASSERT_EQ(manager.waves[GameMode::ZEN].size(), 1u);
+    const WaveInfo& w = *manager.waves[GameMode::ZEN][0];
     EXPECT_EQ(w.chance, 4);
     EXPECT_FLOAT_EQ(w.chanceRegrowth, 0.5f);
     EXPECT_FLOAT_EQ(w.currentRegrowth, 0.5f);
@@ -122,13 +122,13 @@ TEST_F(WaveFileTest, PlayersOtherThanExactlyOneTwoLeavePlayerZero)
     const Case cases[] = {{"1,2", false}, {"1, 2", true}, {"2", true}, {"", true}};
     for (const Case& c : cases) {
         manager = WaveManager();
-        ReadMode(CASINO,
+        ReadMode(GameMode::CASINO,
                  std::string("<defaults players='") + c.players +
                      "' /><WaveInfo /><OverideProbability types='plum' /><defaults /><WaveInfo />");
         // Lists of other players are not kept, but the file's wave index runs on.
-        ASSERT_EQ(manager.waves[CASINO].size(), c.keptForPlayer0 ? 2u : 1u) << c.players;
-        EXPECT_EQ(manager.waves[CASINO].back()->index, 1) << c.players;
-        EXPECT_EQ(manager.overrides[CASINO].size(), c.keptForPlayer0 ? 1u : 0u) << c.players;
+        ASSERT_EQ(manager.waves[GameMode::CASINO].size(), c.keptForPlayer0 ? 2u : 1u) << c.players;
+        EXPECT_EQ(manager.waves[GameMode::CASINO].back()->index, 1) << c.players;
+        EXPECT_EQ(manager.overrides[GameMode::CASINO].size(), c.keptForPlayer0 ? 1u : 0u) << c.players;
     }
 }
 
@@ -141,16 +141,16 @@ TEST_F(WaveFileTest, WaveNumbersAndTheirEnds)
         std::int32_t until;
     };
     const Case cases[] = {
-        {CLASSIC, "", 0, -2},
-        {ARCADE, "", -1, -2},  // the ARCADE file starts at -1
-        {CLASSIC, "waveNo='-3'", 0, -2},  // and only it keeps negative numbers
-        {ARCADE, "waveNo='-3'", -3, -2},
-        {CLASSIC, "waveNo='2' until='7'", 2, 7},
-        {CLASSIC, "waveNo='2' until='forever'", 2, -2},
-        {CLASSIC, "waveNo='2' until='1'", 2, -2},  // below waveNo: as not given
-        {CLASSIC, "until='-5'", 0, -2},
-        {CLASSIC, "waveNo='4x' until='9 waves'", 4, 9},  // trailing text is ignored
-        {CLASSIC, "waveNo='x'", 0, -2},
+        {GameMode::CLASSIC, "", 0, -2},
+        {GameMode::ARCADE, "", -1, -2},  // the GameMode::ARCADE file starts at -1
+        {GameMode::CLASSIC, "waveNo='-3'", 0, -2},  // and only it keeps negative numbers
+        {GameMode::ARCADE, "waveNo='-3'", -3, -2},
+        {GameMode::CLASSIC, "waveNo='2' until='7'", 2, 7},
+        {GameMode::CLASSIC, "waveNo='2' until='forever'", 2, -2},
+        {GameMode::CLASSIC, "waveNo='2' until='1'", 2, -2},  // below waveNo: as not given
+        {GameMode::CLASSIC, "until='-5'", 0, -2},
+        {GameMode::CLASSIC, "waveNo='4x' until='9 waves'", 4, 9},  // trailing text is ignored
+        {GameMode::CLASSIC, "waveNo='x'", 0, -2},
     };
     for (const Case& c : cases) {
         manager = WaveManager();
@@ -163,11 +163,11 @@ TEST_F(WaveFileTest, WaveNumbersAndTheirEnds)
 
 TEST_F(WaveFileTest, OpenEndsRunToTheNextHigherWaveNumber)
 {
-    ReadMode(CLASSIC,
+    ReadMode(GameMode::CLASSIC,
              "<WaveInfo waveNo='9' /><WaveInfo waveNo='0' /><WaveInfo waveNo='5' /><WaveInfo waveNo='5' until='3' />"
              "<WaveInfo waveNo='2' until='6' /><WaveInfo waveNo='1000001' />");
     std::vector<std::int32_t> until;
-    for (const auto& wave : manager.waves[CLASSIC])
+    for (const auto& wave : manager.waves[GameMode::CLASSIC])
         until.push_back(wave->until);
     EXPECT_EQ(until, (std::vector<std::int32_t>{-2, 1, 8, 8, 6, -2}));
 }
@@ -251,9 +251,9 @@ TEST_F(WaveFileTest, NextWaveDelayRules)
     };
     for (const Case& c : cases) {
         manager = WaveManager();
-        ReadMode(CLASSIC, defaults + "<WaveInfo>" + c.element + "</WaveInfo>");
-        ASSERT_EQ(manager.waves[CLASSIC].size(), 1u);
-        const WaveInfo& w = *manager.waves[CLASSIC][0];
+        ReadMode(GameMode::CLASSIC, defaults + "<WaveInfo>" + c.element + "</WaveInfo>");
+        ASSERT_EQ(manager.waves[GameMode::CLASSIC].size(), 1u);
+        const WaveInfo& w = *manager.waves[GameMode::CLASSIC][0];
         EXPECT_FLOAT_EQ(w.delay, c.delay) << c.element;
         EXPECT_FLOAT_EQ(w.delayInc, c.delayInc) << c.element;
         EXPECT_EQ(w.waitForEntities, c.waitForEntities) << c.element;
@@ -386,7 +386,7 @@ TEST_F(WaveFileTest, OverridesReadCapAndDrop)
     std::string many;
     for (int i = 0; i < 25; ++i)
         many += "t" + std::to_string(i) + ",";
-    ReadMode(ARCADE,
+    ReadMode(GameMode::ARCADE,
              "<OverideProbability percentageChance='8' waveCount='3' types='banana, plum' perWave='1'"
              " disableWhenPowered='0.5' numWaves='4'>"
              "<PowerAllowance allowPercentage='100' /><PowerAllowance /><PowerAllowance allowPercentage='20' />"
@@ -394,8 +394,8 @@ TEST_F(WaveFileTest, OverridesReadCapAndDrop)
              "<OverideProbability percentageChance='5' />"
              "<OverideProbability types='" +
                  many + "' />");
-    ASSERT_EQ(manager.overrides[ARCADE].size(), 2u);
-    const OverideProbability& o = manager.overrides[ARCADE][0];
+    ASSERT_EQ(manager.overrides[GameMode::ARCADE].size(), 2u);
+    const OverideProbability& o = manager.overrides[GameMode::ARCADE][0];
     EXPECT_EQ(o.percentageChance, 8);
     EXPECT_EQ(o.waveCount, 3);
     EXPECT_EQ(o.types, (std::vector<std::string>{"banana", "plum"}));
@@ -407,7 +407,7 @@ TEST_F(WaveFileTest, OverridesReadCapAndDrop)
     for (std::int32_t id : o.typeIds)
         EXPECT_EQ(id, -1);
 
-    const OverideProbability& capped = manager.overrides[ARCADE][1];
+    const OverideProbability& capped = manager.overrides[GameMode::ARCADE][1];
     EXPECT_EQ(capped.typeCount, 20);
     EXPECT_EQ(capped.types.back(), "t19");
     EXPECT_EQ(capped.waveCount, -1000000);
@@ -416,14 +416,14 @@ TEST_F(WaveFileTest, OverridesReadCapAndDrop)
 
 TEST_F(WaveFileTest, ModeCoinChancesAndOtherElements)
 {
-    ReadMode(CASINO,
+    ReadMode(GameMode::CASINO,
              "<coin_chances><coin_chance min='2' /></coin_chances><unknown /><WaveInfo />"
              "<coin_chances><coin_chance max='7' /><coin_chance chance='5' /></coin_chances>");
-    EXPECT_EQ(manager.waves[CASINO].size(), 1u);
-    EXPECT_EQ(manager.waves[CASINO][0]->coinChances, nullptr);
-    ASSERT_EQ(manager.coinChances[CASINO].count, 2);
-    EXPECT_EQ(manager.coinChances[CASINO].entries[0].max, 7);
-    EXPECT_EQ(manager.coinChances[CASINO].entries[1].chance, 5);
+    EXPECT_EQ(manager.waves[GameMode::CASINO].size(), 1u);
+    EXPECT_EQ(manager.waves[GameMode::CASINO][0]->coinChances, nullptr);
+    ASSERT_EQ(manager.coinChances[GameMode::CASINO].count, 2);
+    EXPECT_EQ(manager.coinChances[GameMode::CASINO].entries[0].max, 7);
+    EXPECT_EQ(manager.coinChances[GameMode::CASINO].entries[1].chance, 5);
 }
 
 TEST_F(WaveFileTest, DocumentsWithoutTheRootGiveNoWaves)
@@ -432,8 +432,8 @@ TEST_F(WaveFileTest, DocumentsWithoutTheRootGiveNoWaves)
     for (const char* text : texts) {
         TiXmlDocument document;
         document.Parse(text);
-        manager.ReadWaveFile(CLASSIC, document);
-        EXPECT_TRUE(manager.waves[CLASSIC].empty()) << text;
+        manager.ReadWaveFile(GameMode::CLASSIC, document);
+        EXPECT_TRUE(manager.waves[GameMode::CLASSIC].empty()) << text;
     }
 }
 
@@ -483,14 +483,14 @@ TEST_F(WaveFileTest, HostileChancesDoNotOverflowTheTotal)
 TEST_F(WaveFileTest, LoadWithoutFilesSetsTheManagerUpWithNoWaves)
 {
     FileSystemList::UnmountAll();
-    manager.globalDtStart[ZEN] = 3.0f;
+    manager.globalDtStart[GameMode::ZEN] = 3.0f;
     manager.holdSpawning = true;
     manager.timeScale = 2.0f;
     manager.Load();
     for (const auto& list : manager.waves)
         EXPECT_TRUE(list.empty());
     EXPECT_TRUE(manager.globalProbabilities.empty());
-    EXPECT_FLOAT_EQ(manager.globalDtStart[ZEN], 1.0f);
+    EXPECT_FLOAT_EQ(manager.globalDtStart[GameMode::ZEN], 1.0f);
     EXPECT_FALSE(manager.holdSpawning);
     EXPECT_FLOAT_EQ(manager.timeScale, 1.0f);
     EXPECT_GE(manager.blitzSpawnTime, 10.0f);
@@ -502,12 +502,13 @@ TEST_F(WaveFileTest, LoadWithoutFilesSetsTheManagerUpWithNoWaves)
 
 TEST_F(WaveFileTest, ClearWaveListsForgetsTheFiles)
 {
-    ReadMode(CLASSIC, "<WaveInfo /><OverideProbability types='plum' /><coin_chances><coin_chance /></coin_chances>");
-    manager.currentWave = manager.waves[CLASSIC][0].get();
+    ReadMode(GameMode::CLASSIC,
+             "<WaveInfo /><OverideProbability types='plum' /><coin_chances><coin_chance /></coin_chances>");
+    manager.currentWave = manager.waves[GameMode::CLASSIC][0].get();
     manager.ClearWaveLists();
-    EXPECT_TRUE(manager.waves[CLASSIC].empty());
-    EXPECT_TRUE(manager.overrides[CLASSIC].empty());
-    EXPECT_EQ(manager.coinChances[CLASSIC].count, 0);
+    EXPECT_TRUE(manager.waves[GameMode::CLASSIC].empty());
+    EXPECT_TRUE(manager.overrides[GameMode::CLASSIC].empty());
+    EXPECT_EQ(manager.coinChances[GameMode::CLASSIC].count, 0);
     EXPECT_EQ(manager.currentWave, nullptr);
 }
 

@@ -8,21 +8,21 @@
 TEST(BestScore, OnlyTheFourModesWithASaveRecordKeepABest)
 {
     ClearGameGlobals();
-    g_globals.gameMode = ALL;
+    g_globals.gameMode = GameMode::ALL;
     EXPECT_FALSE(UpdateBestScore(100));
     EXPECT_EQ(GetBestScore(), 0);
 
-    g_globals.gameMode = ARCADE;
+    g_globals.gameMode = GameMode::ARCADE;
     EXPECT_FALSE(UpdateBestScore(100));  // no record yet
     SaveData save;
-    save.modeHighScores[ARCADE] = 100;
+    save.modeHighScores[GameMode::ARCADE] = 100;
     g_globals.saveData = &save;
     EXPECT_FALSE(UpdateBestScore(100));
     EXPECT_TRUE(UpdateBestScore(101));
     EXPECT_EQ(GetBestScore(), 101);
-    EXPECT_EQ(save.modeHighScores[CLASSIC], 0);
+    EXPECT_EQ(save.modeHighScores[GameMode::CLASSIC], 0);
 
-    g_globals.gameMode = ALL;
+    g_globals.gameMode = GameMode::ALL;
     EXPECT_FALSE(UpdateBestScore(500));
     EXPECT_EQ(GetBestScore(), 0);
     ClearGameGlobals();
