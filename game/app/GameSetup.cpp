@@ -13,6 +13,7 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
+#include "game/progress/achievements/AchievementManager.h"
 #include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
 
@@ -96,6 +97,8 @@ void LoadProfile()
     g_globals.gameMode = GameMode::CLASSIC;
     g_globals.reseedOnResume = false;
     g_globals.soundEffectPool = new SoundEffectPool;
+    // The achievements hear every statistic the session counts from here on.
+    AchievementManager::GetInstance();
     g_globals.saveData = new SaveData;
     g_globals.saveData->Load(GetGame()->GetVersion());
     g_globals.gameMode = g_globals.saveData->mode;

@@ -17,7 +17,11 @@ struct Achievement {
 // every check unlocks nothing.
 class AchievementManager {
 public:
+    // Made on first use; from then on it listens to the save record's events.
     static AchievementManager* GetInstance();
+
+    AchievementManager(const AchievementManager&) = delete;
+    AchievementManager& operator=(const AchievementManager&) = delete;
 
     // Unlocks the statistic-keyed achievement under hash when value has
     // reached its total; returns it, else null.
@@ -29,4 +33,13 @@ public:
     bool Unlock(const Achievement* achievement);
     // Puts the unlock banner of hash on screen; false for an unknown hash.
     bool ShowBanner(std::uint32_t hash, ControlList* controlList);
+
+private:
+    AchievementManager();
+    ~AchievementManager();
+
+    // The save record's events; results are not wanted there.
+    void OnStatChanged(std::uint32_t hash, std::int32_t value);
+    void OnStatReviewed(std::uint32_t hash, std::int32_t value);
+    void OnBannerDue(std::uint32_t hash, ControlList* controlList);
 };

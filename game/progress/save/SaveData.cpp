@@ -2,7 +2,6 @@
 
 #include "engine/core/NameHash.h"
 #include "engine/core/ScalarMath.h"
-#include "game/progress/achievements/AchievementManager.h"
 #include "game/progress/save/DayNumber.h"
 #include "game/progress/save/ModeKeys.h"
 #include "game/progress/save/VersionNumber.h"
@@ -73,7 +72,7 @@ std::int32_t SaveData::AddStat(const char* name, std::uint32_t hash, std::int32_
         }
     }
     if (notify)
-        AchievementManager::GetInstance()->CheckStat(hash, value);
+        Events().statChanged.Invoke(hash, value);
     return value;
 }
 
@@ -104,14 +103,11 @@ void SaveData::EraseStat(std::uint32_t hash)
 
 void SaveData::CheckStatAchievements()
 {
-    AchievementManager* achievements = AchievementManager::GetInstance();
+    SaveDataEvents& events = Events();
     for (const StatMap* stats : {&secondaryStats, &primaryStats}) {
         // Unlocking queues a banner, which leaves the statistics as they are.
-        for (const auto& [hash, entry] : *stats) {
-            const Achievement* achievement = achievements->FindStatAchievement(hash);
-            if (achievement && entry.value >= achievement->total)
-                achievements->Unlock(achievement);
-        }
+        for (const auto& [hash, entry] : *stats)
+            events.statReviewed.Invoke(hash, entry.value);
     }
 }
 
@@ -138,7 +134,7 @@ void SaveData::UpdateUnlockQueue(float dt, ControlList* controlList)
         running->second.timer -= dt;
         // Items would become owned here too; no item list is loaded yet.
         if (old >= kBannerMark && running->second.timer < kBannerMark)
-            AchievementManager::GetInstance()->ShowBanner(running->first, controlList);
+            Events().bannerDue.Invoke(running->first, controlList);
         if (running->second.timer <= 0.0f) {
             unlocked[running->first] = running->second;
             unlockQueue.erase(running);
@@ -160,6 +156,12 @@ void SaveData::UpdateUnlockQueue(float dt, ControlList* controlList)
     } else {
         m_unpostedHold = 0.0f;
     }
+}
+
+SaveDataEvents& SaveData::Events()
+{
+    static SaveDataEvents events;
+    return events;
 }
 
 std::int32_t GetStatValue(std::uint32_t hash)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/progress/save/BoundedIntList.h"
+#include "game/progress/save/SaveDataEvents.h"
 #include "game/progress/save/SaveSnapshots.h"
 #include "game/progress/stats/StatMap.h"
 #include "game/progress/stats/UnlockRecord.h"
@@ -56,11 +57,15 @@ public:
     // Returns the old value; the difference goes to the lifetime map.
     std::int32_t SetStat(const char* name, std::int32_t value);
     void EraseStat(std::uint32_t hash);
+    // Offers every statistic to Events().statReviewed.
     void CheckStatAchievements();
 
     // Unlock banners: one record runs at a time, smallest timer first.
     bool QueueUnlock(const char* name, std::uint32_t hash);
     void UpdateUnlockQueue(float dt, ControlList* controlList);
+
+    // The events every record raises; the achievements subscribe to them.
+    static SaveDataEvents& Events();
 
     StatMap primaryStats;  // the game in progress
     StatMap secondaryStats;  // lifetime
