@@ -16,8 +16,8 @@ namespace {
 // The pack's sources in clear, mounted as the archive would show them.
 class ShippedGameDataTest : public ::testing::Test {
 protected:
-    ScopedXmlScrambling scrambling{false};
-    MountedFolder mounted{ZESTREL_DATA_DIR "/fruit"};
+    ScopedXmlScrambling m_scrambling{false};
+    MountedFolder m_mounted{ZESTREL_DATA_DIR "/fruit"};
 };
 
 // Every type a shipped spawn, choice or override names is a fruit of the

@@ -2,6 +2,7 @@
 
 #include "engine/render/DisplayManager.h"
 #include "game/shared/GameGlobals.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,12 @@ TEST(VirtualScreen, WideDisplaysAre320HighAndNarrowOnes480Wide)
 
 TEST(GameQueries, PointerSideAndCountdown)
 {
-    const float saved = g_globals.pointerX;
-    g_globals.pointerX = 0.0f;
+    const ScopedValue<float> pointer(g_globals.pointerX, 0.0f);
     EXPECT_FALSE(IsPointerRightOfCentre());
     g_globals.pointerX = 0.5f;
     EXPECT_TRUE(IsPointerRightOfCentre());
     g_globals.pointerX = -10.0f;
     EXPECT_FALSE(IsPointerRightOfCentre());
-    g_globals.pointerX = saved;
 
     EXPECT_FALSE(IsCountdownActive());
 }

@@ -3,6 +3,7 @@
 #include "engine/resources/Texture.h"
 
 #include "game/shared/GameGlobals.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 
 TEST(LocalisedTexture, LanguageFolderFirstThenThePlainFolder)
 {
+    const ScopedValue<std::uint8_t> language(g_globals.language);
     const TempFolder root;
     for (const char* name : {"textures/both.tex", "textures/de/both.tex", "textures/plain.tex"})
         WriteBytes(root / name, "x");
@@ -36,8 +38,6 @@ TEST(LocalisedTexture, LanguageFolderFirstThenThePlainFolder)
     }
     EXPECT_EQ(LocalisedTexturePath(nullptr), "");
     EXPECT_EQ(LoadLocalisedTexture("missing.tex").Get(), nullptr);
-
-    g_globals.language = 0;
 }
 
 }  // namespace

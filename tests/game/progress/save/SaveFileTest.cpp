@@ -7,6 +7,7 @@
 #include "game/progress/save/SavePath.h"
 #include "game/shared/GameGlobals.h"
 #include "platform/system/ManualClock.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +34,14 @@ protected:
         auto* direct = new Brimsel::FileSystem_Direct;
         direct->SetRoot(nullptr, false);
         FileSystemList::Mount(direct, 0, 0);
-        ASSERT_FALSE(path.empty());
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_FALSE(m_path.empty());
+        std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
         for (const char* suffix : {"", ".bak", ".corrupt"})
-            std::filesystem::remove(path + suffix);
-        clock->SetLocalTime(Today());
+            std::filesystem::remove(m_path + suffix);
+        m_clock->SetLocalTime(Today());
     }
-    void TearDown() override { ClearGameGlobals(); }
-
-    ScopedXmlScrambling scrambling{true};
+    const ScopedValue<GameGlobals> m_globals{g_globals};
+    ScopedXmlScrambling m_scrambling{true};
 
     static std::tm Today()
     {
@@ -58,13 +58,13 @@ protected:
         TiXmlDocument document;
         document.Parse(xml);
         ASSERT_FALSE(document.Error()) << xml;
-        ASSERT_TRUE(SaveFile(document, path.c_str()));
+        ASSERT_TRUE(SaveFile(document, m_path.c_str()));
     }
 
     TiXmlDocument ReadSave()
     {
         TiXmlDocument document;
-        EXPECT_TRUE(LoadFile(document, path.c_str()));
+        EXPECT_TRUE(LoadFile(document, m_path.c_str()));
         return document;
     }
 
@@ -84,9 +84,9 @@ protected:
         return save;
     }
 
-    MountedListScope scope;
-    Platform::ScopedManualClock clock;
-    const std::string path = GetSaveFilePath();
+    MountedListScope m_scope;
+    Platform::ScopedManualClock m_clock;
+    const std::string m_path = GetSaveFilePath();
 };
 
 const TiXmlElement* Child(const TiXmlNode* parent, const char* name)
@@ -131,7 +131,7 @@ TEST_F(SaveFileTest, AFreshRecordWritesTheDefaults)
     EXPECT_EQ(CountChildren(Child(root, "powers")), 0);
 
     // On disk the file is scrambled, never plain XML.
-    EXPECT_EQ(ReadBytes(path).find("save_file"), std::string::npos);
+    EXPECT_EQ(ReadBytes(m_path).find("save_file"), std::string::npos);
 }
 
 TEST_F(SaveFileTest, MissingFileLeavesTheDefaults)
@@ -387,24 +387,24 @@ TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndTheBackupRestored)
     SaveData second;
     second.modeHighScores[0] = 222;
     ASSERT_TRUE(second.Save(kVersion));  // the first file is now the backup
-    WriteBytes(path, "this is no save file at all");
+    WriteBytes(m_path, "this is no save file at all");
 
     const SaveData restored = Loaded();
     EXPECT_EQ(restored.modeHighScores[0], 111);
-    EXPECT_EQ(ReadBytes(path + ".corrupt"), "this is no save file at all");
+    EXPECT_EQ(ReadBytes(m_path + ".corrupt"), "this is no save file at all");
 
     // Saving again keeps the good backup in its place.
     SaveData third(restored);
     ASSERT_TRUE(third.Save(kVersion));
     TiXmlDocument backup;
-    ASSERT_TRUE(LoadFile(backup, (path + ".bak").c_str()));
+    ASSERT_TRUE(LoadFile(backup, (m_path + ".bak").c_str()));
     EXPECT_STREQ(backup.RootElement()->Attribute("CLASSIChighscore"), "111");
 }
 
 TEST_F(SaveFileTest, AfterADamagedStartTheBackupStaysTheSaveUntilTheNextWrite)
 {
     StoreBestWithBackup(0, 111);
-    WriteBytes(path, "damaged");
+    WriteBytes(m_path, "damaged");
     EXPECT_EQ(Loaded().modeHighScores[0], 111);
 
     // The game ends before it saves; the next start still finds the progress,
@@ -414,7 +414,7 @@ TEST_F(SaveFileTest, AfterADamagedStartTheBackupStaysTheSaveUntilTheNextWrite)
     ASSERT_TRUE(next.Save(kVersion));
     ASSERT_TRUE(next.Save(kVersion));
     TiXmlDocument backup;
-    ASSERT_TRUE(LoadFile(backup, (path + ".bak").c_str()));
+    ASSERT_TRUE(LoadFile(backup, (m_path + ".bak").c_str()));
     EXPECT_STREQ(backup.RootElement()->Attribute("CLASSIChighscore"), "111");
 }
 
@@ -426,18 +426,18 @@ TEST_F(SaveFileTest, AHostileDeeplyNestedFileIsSetAsideWithoutACrash)
         deep += "<a>";
     std::string scrambled = deep;
     ScrambleBytes(reinterpret_cast<std::uint8_t*>(scrambled.data()), scrambled.size(), 0);
-    WriteBytes(path, scrambled);
+    WriteBytes(m_path, scrambled);
     EXPECT_EQ(Loaded().modeHighScores[1], 55);
-    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+    EXPECT_TRUE(std::filesystem::exists(m_path + ".corrupt"));
 }
 
 TEST_F(SaveFileTest, ADamagedFileWithoutBackupGivesDefaults)
 {
-    WriteBytes(path, std::string("\x01\x02<save_file", 12));
+    WriteBytes(m_path, std::string("\x01\x02<save_file", 12));
     const SaveData save = Loaded();
     EXPECT_EQ(save.version, 0);
     EXPECT_EQ(save.modeHighScores[0], 0);
-    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+    EXPECT_TRUE(std::filesystem::exists(m_path + ".corrupt"));
 }
 
 TEST_F(SaveFileTest, UnlockListsKeepEachNameInOneListAndSkipOverlongNames)

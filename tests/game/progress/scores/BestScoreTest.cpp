@@ -2,11 +2,15 @@
 
 #include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
+namespace {
+
 TEST(BestScore, OnlyTheFourModesWithASaveRecordKeepABest)
 {
+    const ScopedValue<GameGlobals> globals(g_globals);
     ClearGameGlobals();
     g_globals.gameMode = GameMode::ALL;
     EXPECT_FALSE(UpdateBestScore(100));
@@ -25,5 +29,6 @@ TEST(BestScore, OnlyTheFourModesWithASaveRecordKeepABest)
     g_globals.gameMode = GameMode::ALL;
     EXPECT_FALSE(UpdateBestScore(500));
     EXPECT_EQ(GetBestScore(), 0);
-    ClearGameGlobals();
 }
+
+}  // namespace
