@@ -5,10 +5,15 @@
 
 namespace {
 
-SaveDataEvents::StatDelegate StatListener(AchievementManager* manager,
-                                          void (AchievementManager::*handler)(std::uint32_t, std::int32_t))
+template <class DelegateType, class Method>
+void Connect(Brimsel::DelegateList<DelegateType>& event, AchievementManager* manager, Method handler, bool connected)
 {
-    return SaveDataEvents::StatDelegate::Callee<AchievementManager>(manager, handler).ToDelegate();
+    const DelegateType listener =
+        typename DelegateType::template Callee<AchievementManager>(manager, handler).ToDelegate();
+    if (connected)
+        event.Add(listener);
+    else
+        event.Remove(listener);
 }
 
 }  // namespace
@@ -21,24 +26,16 @@ AchievementManager* AchievementManager::GetInstance()
 
 // The events outlive the manager: they are made during its construction at
 // the latest, so they are destroyed after it.
-AchievementManager::AchievementManager()
-{
-    SaveDataEvents& events = SaveData::Events();
-    events.statChanged.Add(StatListener(this, &AchievementManager::OnStatChanged));
-    events.statReviewed.Add(StatListener(this, &AchievementManager::OnStatReviewed));
-    events.bannerDue.Add(
-        SaveDataEvents::BannerDelegate::Callee<AchievementManager>(this, &AchievementManager::OnBannerDue)
-            .ToDelegate());
-}
+AchievementManager::AchievementManager() { Listen(true); }
 
-AchievementManager::~AchievementManager()
+AchievementManager::~AchievementManager() { Listen(false); }
+
+void AchievementManager::Listen(bool listening)
 {
     SaveDataEvents& events = SaveData::Events();
-    events.statChanged.Remove(StatListener(this, &AchievementManager::OnStatChanged));
-    events.statReviewed.Remove(StatListener(this, &AchievementManager::OnStatReviewed));
-    events.bannerDue.Remove(
-        SaveDataEvents::BannerDelegate::Callee<AchievementManager>(this, &AchievementManager::OnBannerDue)
-            .ToDelegate());
+    Connect(events.statChanged, this, &AchievementManager::OnStatChanged, listening);
+    Connect(events.statReviewed, this, &AchievementManager::OnStatReviewed, listening);
+    Connect(events.bannerDue, this, &AchievementManager::OnBannerDue, listening);
 }
 
 void AchievementManager::OnStatChanged(std::uint32_t hash, std::int32_t value) { CheckStat(hash, value); }

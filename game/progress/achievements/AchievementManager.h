@@ -38,6 +38,8 @@ private:
     AchievementManager();
     ~AchievementManager();
 
+    // Adds the handlers below to the save record's events, or takes them off.
+    void Listen(bool listening);
     // The save record's events; results are not wanted there.
     void OnStatChanged(std::uint32_t hash, std::int32_t value);
     void OnStatReviewed(std::uint32_t hash, std::int32_t value);
