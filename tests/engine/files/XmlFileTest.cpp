@@ -169,15 +169,41 @@ TEST_F(XmlFileTest, MissingEmptyAndUnparsableFilesReportErrors)
     EXPECT_STREQ(document.ErrorDesc(), "Error document empty.");
 }
 
+std::string Repeated(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
 TEST_F(XmlFileTest, HostileNestingIsRefusedBeforeTheParserRecursesIntoIt)
 {
-    std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<a>";
-    WriteBytes(root / "deep.xml", Scrambled(deep));
-    TiXmlDocument refused;
-    EXPECT_FALSE(LoadFile(refused, "deep.xml"));
-    EXPECT_TRUE(refused.Error());
+    // Each hides its depth from a count that reads the markup differently
+    // from the parser.
+    const std::string deep = Repeated("<a>", 40000);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain", Repeated("<a>", 100000)},
+        {"declaration ended by its first '>'", "<?xml version=\"1.0\" >" + deep},
+        {"stray closing tags first", Repeated("</a>", 60000) + Repeated("<a>", 60000)},
+        {"comment opened by \"<!-->\"", "<r><!--> " + Repeated("</a>", 60000) + " -->" + deep},
+        {"closing tags in a declaration's value", "<?xml version=\"" + Repeated("</a>", 60000) + "\" ?><r>" + deep},
+        {"unknown markup ended by its first '>'", "<r><1 \"> " + deep + "\">"},
+        {"processing instruction ended by its first '>'", "<r><?pi >" + deep + "?>"},
+        {"elements named by UTF-8 letters", Repeated("<\xc3\xa9>", 60000)},
+        {"byte order marks read as spaces in UTF-8",
+         "<?xml version=\"1.0\"?><r>" + Repeated("<a><?xml \xef\xbb\xbfversion=\"></a>\" ?>", 40000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(root / "deep.xml", Scrambled(c.text));
+        TiXmlDocument refused;
+        EXPECT_FALSE(LoadFile(refused, "deep.xml"));
+        EXPECT_TRUE(refused.Error());
+    }
 
     // Ordinary depth, self-closing elements, comments and a quoted "/>" or
     // "<" do not count against the limit.
