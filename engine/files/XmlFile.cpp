@@ -200,6 +200,49 @@ private:
     bool m_refused = false;
 };
 
+// The parser takes a multi-byte sequence's length from its first byte and
+// steps over that many bytes, NUL or not, so a cut sequence walks it off the
+// end of the text and can swallow a '<' or a quote.
+bool IsCleanUtf8(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead == 0)
+            return false;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (text.size() - at < length)
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0u) != 0x80u)
+                return false;
+            code = code << 6 | (next & 0x3Fu);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 bool LoadOne(TiXmlDocument& document, const char* name)
 {
     document.SetValue(name ? name : "");
@@ -290,12 +333,14 @@ bool LoadFileHandle(TiXmlDocument& document, FileHandle& handle)
         handle.Close();
         return false;
     }
-    const std::string text = NormaliseLineEnds(handle.GetData(), handle.GetLength());
+    std::string text = NormaliseLineEnds(handle.GetData(), handle.GetLength());
     handle.Close();
-    if (!NestingGuard(text).Passes(kMaxNesting)) {
+    if (!IsCleanUtf8(text) || !NestingGuard(text).Passes(kMaxNesting)) {
         document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
+    // Padding the parser cannot step past, whatever it makes of the last bytes.
+    text.append(4, '\0');
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
 }

@@ -218,6 +218,36 @@ TEST_F(XmlFileTest, HostileNestingIsRefusedBeforeTheParserRecursesIntoIt)
     EXPECT_TRUE(LoadFile(loaded, "fine.xml")) << loaded.ErrorDesc();
 }
 
+TEST_F(XmlFileTest, TextThatIsNotCleanUtf8IsRefusedBeforeTheParserReadsIt)
+{
+    // A cut or broken sequence after a declaration sends the parser past the
+    // end of its text (the sanitizers catch the read); a NUL ends its text early.
+    const std::string declared = "<?xml version=\"1.0\" ?><a b=\"";
+    const std::string cases[] = {
+        declared + "\xe6",
+        "<?xml version=\"1.0\" ?><a>\xe6",
+        "<?xml version=\"1.0\" ?><a>\xf0\x9f\x8d",
+        declared + "\xe6" + std::string(1, '\0') + "\"/>",
+        declared + "\xf0\x9f\"/>",
+        "<a>\xc0\xaf</a>",
+        "<a>\xed\xa0\x80</a>",
+        "<a>\xf4\x90\x80\x80</a>",
+        "<a>\xff</a>",
+        std::string("<a>x\0</a>", 9),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        WriteBytes(root / "bad.xml", Scrambled(text));
+        TiXmlDocument refused;
+        EXPECT_FALSE(LoadFile(refused, "bad.xml"));
+        EXPECT_TRUE(refused.Error());
+    }
+    WriteBytes(root / "good.xml", Scrambled(declared + "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x8d\x89\"/>"));
+    TiXmlDocument loaded;
+    ASSERT_TRUE(LoadFile(loaded, "good.xml")) << loaded.ErrorDesc();
+    EXPECT_STREQ(loaded.RootElement()->Attribute("b"), "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x8d\x89");
+}
+
 TEST_F(XmlFileTest, AFailedSaveLeavesTheOldFileAndReportsFalse)
 {
     FileSystemList::UnmountAll();
