@@ -2,6 +2,7 @@
 
 #include "engine/resources/DDSFormat.h"
 #include "engine/resources/DxtDecoder.h"
+#include "engine/resources/LittleEndian.h"
 #include "engine/resources/MemoryBlockTextureSource.h"
 #include "engine/resources/PixelPacking.h"
 #include "engine/resources/ProceduralImage.h"
@@ -118,6 +119,32 @@ TEST_F(TextureTest, AnImageWithoutADeviceFormatMakesNoDeviceTexture)
     ASSERT_TRUE(m_device.GetTexture(0));
     texture->Bind();
     EXPECT_FALSE(m_device.GetTexture(0));
+}
+
+TEST_F(TextureTest, ADeviceTextureIsNeverLargerThanItsBytesFill)
+{
+    // Headers that claim 16384 x 16384 over a few kilobytes.
+    const Bytes few(64 * 1024, 0x21);
+    const SmartPtr<TextureSource> sources[] = {
+        SmartPtr<TextureSource>(
+            new MemoryBlockTextureSource(few.data(), InfoOf(TextureFormat::A8R8G8B8, 16384, 16384), few.size())),
+        SmartPtr<TextureSource>(
+            new MemoryBlockTextureSource(few.data(), InfoOf(TextureFormat::DXT1, 16384, 16384), few.size())),
+        SourceOfFile([&] {
+            // A pitch of 4 bytes makes the whole of few one level.
+            Bytes file = WriteDDSFile(*DescribeDds(TextureFormat::A8R8G8B8, 16384, 1, 1), few);
+            LittleEndian::WriteU32(file.data() + Dds::kFlagsField, Dds::kFlagPitch);
+            LittleEndian::WriteU32(file.data() + Dds::kPitchField, 4);
+            LittleEndian::WriteU32(file.data() + Dds::kHeightField, 16384);
+            return file;
+        }()),
+    };
+    for (const SmartPtr<TextureSource>& source : sources) {
+        ASSERT_TRUE(source);
+        SmartPtr<Texture2D> texture = CreateTexture2D(source);
+        ASSERT_TRUE(texture);
+        EXPECT_FALSE(texture->IsCreated());
+    }
 }
 
 TEST_F(TextureTest, ChangesOfTheSourceUploadTheWholeImageAgain)
