@@ -101,16 +101,20 @@ void Texture2D_D3D9::Create()
 {
     if (m_deviceTexture || !m_source)
         return;
-    Platform::GraphicsDevice* device = ReadyDevice();
-    if (device == nullptr)
-        return;
     TextureSource::Data* data = m_source->Lock();
     if (data == nullptr) {
         m_source->Unlock(data);
         return;
     }
+    // The description holds without a device; the device texture waits for one.
     const TextureInfo& image = data->info;
+    static_cast<TextureInfo&>(*this) = image;
     m_hasAlpha = HasAlphaChannel(image.pixelFormat) ? 1 : 0;
+    Platform::GraphicsDevice* device = ReadyDevice();
+    if (device == nullptr) {
+        m_source->Unlock(data);
+        return;
+    }
     std::uint32_t levels = ChooseLevelCount(m_requestedLevels, image);
     // The device texture is never larger than the image's bytes fill: a
     // header can claim 16384 x 16384 over a few bytes.
@@ -127,7 +131,6 @@ void Texture2D_D3D9::Create()
         m_source->Unlock(data);
         return;
     }
-    static_cast<TextureInfo&>(*this) = image;
     m_pool = kPoolManaged;
 
     const std::uint8_t family = image.pixelFormat.family;

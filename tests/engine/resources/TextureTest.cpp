@@ -217,21 +217,32 @@ TEST_F(TextureTest, VolumeAndCubeFilesGiveNoTexture)
 
 TEST(TextureWithoutDevice, IsMadeButNotCreatedAndBindsNothing)
 {
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-    const Bytes pixels(16, 1);
+    Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+    display.SetDevice(nullptr);
+    const Bytes pixels(8 * 4 * 4, 1);
     SmartPtr<Texture2D> texture = CreateTexture2D(SmartPtr<TextureSource>(
-        new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::A8R8G8B8, 2, 2), pixels.size())));
+        new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::X8R8G8B8, 8, 4), pixels.size())));
     ASSERT_TRUE(texture);
     EXPECT_FALSE(texture->IsCreated());
     texture->Bind();
     texture->Unbind();
+    // What the image is does not wait for a device.
+    EXPECT_EQ(texture->width, 8u);
+    EXPECT_EQ(texture->height, 4u);
+    EXPECT_FALSE(texture->HasAlpha());
 
-    // Once a device is there, a restore makes it.
+    // A device that comes makes it, as does one that is ready again.
     RecordingDevice device;
-    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
-    texture->OnDeviceRestored();
+    display.SetDevice(&device);
     EXPECT_TRUE(texture->IsCreated());
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
+    display.SetDeviceReady(false);
+    SmartPtr<Texture2D> second = CreateTexture2D(SmartPtr<TextureSource>(
+        new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::X8R8G8B8, 8, 4), pixels.size())));
+    EXPECT_FALSE(second->IsCreated());
+    display.SetDeviceReady(true);
+    EXPECT_TRUE(second->IsCreated());
+    EXPECT_TRUE(texture->IsCreated());
+    display.SetDevice(nullptr);
 }
 
 class TextureWithoutS3tcTest : public TextureDeviceTest {
