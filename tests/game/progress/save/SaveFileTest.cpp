@@ -420,15 +420,22 @@ TEST_F(SaveFileTest, AfterADamagedStartTheBackupStaysTheSaveUntilTheNextWrite)
 
 TEST_F(SaveFileTest, AHostileDeeplyNestedFileIsSetAsideWithoutACrash)
 {
-    StoreBestWithBackup(1, 55);
-    std::string deep = "<save_file>";
+    std::string opened;
     for (int i = 0; i < 60000; ++i)
-        deep += "<a>";
-    std::string scrambled = deep;
-    ScrambleBytes(reinterpret_cast<std::uint8_t*>(scrambled.data()), scrambled.size(), 0);
-    WriteBytes(m_path, scrambled);
-    EXPECT_EQ(Loaded().modeHighScores[1], 55);
-    EXPECT_TRUE(std::filesystem::exists(m_path + ".corrupt"));
+        opened += "<a>";
+    std::string closed;
+    for (int i = 0; i < 60000; ++i)
+        closed += "</a>";
+    for (const std::string& deep :
+         {"<save_file>" + opened, "<?xml version=\"1.0\" >" + opened, closed + opened, opened + opened}) {
+        StoreBestWithBackup(1, 55);
+        std::string scrambled = deep;
+        ScrambleBytes(reinterpret_cast<std::uint8_t*>(scrambled.data()), scrambled.size(), 0);
+        WriteBytes(m_path, scrambled);
+        EXPECT_EQ(Loaded().modeHighScores[1], 55);
+        EXPECT_EQ(ReadBytes(m_path + ".corrupt"), scrambled);
+        std::filesystem::remove(m_path + ".corrupt");
+    }
 }
 
 TEST_F(SaveFileTest, ADamagedFileWithoutBackupGivesDefaults)
