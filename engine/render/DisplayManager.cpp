@@ -1,6 +1,6 @@
 #include "engine/render/DisplayManager.h"
 
-#include "engine/render/WindowProcedure.h"
+#include "engine/app/WindowProcedure.h"
 #include "platform/gfx/DeviceState.h"
 #include "platform/system/Clock.h"
 #include "platform/window/DisplayModes.h"

@@ -1,6 +1,6 @@
 #include "engine/text/FreeTypeFace.h"
 
-#include "engine/text/FileBytes.h"
+#include "engine/files/FileBytes.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/GlyphBitmap.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/SmartPtr.h"
 #include "engine/render/ImmediateDrawing.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 

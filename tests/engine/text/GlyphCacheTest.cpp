@@ -2,7 +2,7 @@
 #include "engine/text/GlyphBitmap.h"
 
 #include "engine/render/DisplayManager.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "platform/gfx/NullGraphicsDevice.h"
 
 #include <gtest/gtest.h>

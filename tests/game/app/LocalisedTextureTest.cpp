@@ -1,6 +1,6 @@
 #include "game/app/LocalisedTexture.h"
 
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include "game/app/GameGlobals.h"
 #include "tests/support/TestFiles.h"

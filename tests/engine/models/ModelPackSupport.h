@@ -1,9 +1,9 @@
 #pragma once
 
 // The built data pack mounted for one test, and the stand-in models in it.
+#include "engine/models/Mesh.h"
+#include "engine/models/Model.h"
 #include "engine/render/Geometry.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Model.h"
 #include "tests/support/MountedPack.h"
 
 #include <gtest/gtest.h>

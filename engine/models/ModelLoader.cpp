@@ -1,16 +1,16 @@
-#include "engine/resources/ModelLoader.h"
+#include "engine/models/ModelLoader.h"
 
 #include "engine/resources/TextureCache.h"
 
 #include "engine/core/Paths.h"
+#include "engine/models/Mesh.h"
+#include "engine/models/Model.h"
+#include "engine/models/ResourceLoader.h"
 #include "engine/render/Effect.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/IndexStream.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Model.h"
 #include "engine/render/VertexStream.h"
 #include "engine/resources/LittleEndian.h"
-#include "engine/resources/ResourceLoader.h"
 
 #include <memory>
 

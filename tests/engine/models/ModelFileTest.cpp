@@ -1,10 +1,10 @@
 #include "engine/core/Paths.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Model.h"
-#include "engine/resources/ModelLoader.h"
-#include "engine/resources/ResourceLoader.h"
+#include "engine/models/Mesh.h"
+#include "engine/models/Model.h"
+#include "engine/models/ModelLoader.h"
+#include "engine/models/ResourceLoader.h"
+#include "tests/engine/models/ModelFileFixtures.h"
 #include "tests/engine/render/NullDeviceScope.h"
-#include "tests/engine/resources/ModelFileFixtures.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>

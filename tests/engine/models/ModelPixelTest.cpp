@@ -1,9 +1,9 @@
 #include "engine/render/DisplayManager.h"
 
-#include "engine/render/Model.h"
-#include "engine/resources/ModelFileWriter.h"
-#include "engine/resources/ModelLoader.h"
-#include "engine/resources/ResourceLoader.h"
+#include "engine/models/Model.h"
+#include "engine/models/ModelFileWriter.h"
+#include "engine/models/ModelLoader.h"
+#include "engine/models/ResourceLoader.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "tests/support/OffscreenDevice.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/ReferenceCounter.h"
-#include "engine/resources/TextureInfo.h"
+#include "engine/render/TextureInfo.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "engine/render/Model.h"
+#include "engine/models/Model.h"
 
-#include "engine/render/ModelCamera.h"
+#include "engine/models/ModelCamera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "engine/render/Model.h"
-#include "engine/render/Mesh.h"
+#include "engine/models/Model.h"
+#include "engine/models/Mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/core/ReferenceCounter.h"
 #include "engine/core/SmartPtr.h"
 #include "engine/core/Vector.h"
-#include "engine/render/ModelNodeTable.h"
+#include "engine/models/ModelNodeTable.h"
 
 #include <cstdint>
 #include <string_view>

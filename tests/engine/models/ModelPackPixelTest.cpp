@@ -2,12 +2,12 @@
 // SDL's offscreen driver; one picture of them is kept in the build folder.
 #include "engine/render/DisplayManager.h"
 
+#include "engine/models/Model.h"
+#include "engine/models/ModelLoader.h"
 #include "engine/render/MatrixManager.h"
-#include "engine/render/Model.h"
-#include "engine/resources/ModelLoader.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
-#include "tests/engine/resources/ModelPackSupport.h"
+#include "tests/engine/models/ModelPackSupport.h"
 #include "tests/support/OffscreenDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/resources/ResourceLoader.h"
+#include "engine/models/ResourceLoader.h"
 
 #include "engine/core/Paths.h"
 #include "engine/files/FileHandle.h"
-#include "engine/render/Model.h"
+#include "engine/models/Model.h"
 #include "engine/resources/LittleEndian.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "engine/render/Mesh.h"
+#include "engine/models/Mesh.h"
 
-#include "engine/render/ModelCamera.h"
+#include "engine/models/ModelCamera.h"
 
 namespace Brimsel {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/ModelCamera.h"
+#include "engine/models/ModelCamera.h"
 
 #include "engine/render/MatrixManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/ModelFileWriter.h"
+#include "engine/models/ModelFileWriter.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/resources/DataReader.h"
+#include "engine/models/DataReader.h"
 
 #include "engine/files/FileHandle.h"
 

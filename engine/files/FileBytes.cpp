@@ -1,4 +1,4 @@
-#include "engine/text/FileBytes.h"
+#include "engine/files/FileBytes.h"
 
 #include "engine/files/FileHandle.h"
 

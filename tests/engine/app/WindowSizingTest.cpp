@@ -1,4 +1,4 @@
-#include "engine/render/WindowSizing.h"
+#include "engine/app/WindowSizing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/resources/ModelFileWriter.h"
+#include "engine/models/ModelFileWriter.h"
 
 #include "engine/render/VertexFormat.h"
 #include "engine/resources/LittleEndian.h"

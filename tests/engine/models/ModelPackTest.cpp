@@ -1,9 +1,9 @@
 // The stand-in models of the data pack, read back through the game's
 // archive and model readers.
-#include "engine/resources/ModelLoader.h"
-#include "engine/resources/Texture.h"
+#include "engine/models/ModelLoader.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/models/ModelPackSupport.h"
 #include "tests/engine/render/NullDeviceScope.h"
-#include "tests/engine/resources/ModelPackSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/ModelNodeTable.h"
+#include "engine/models/ModelNodeTable.h"
 
 bool HasValidParents(const std::vector<ModelNodeRecord>& records)
 {

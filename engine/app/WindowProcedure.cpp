@@ -1,10 +1,10 @@
-#include "engine/render/WindowProcedure.h"
+#include "engine/app/WindowProcedure.h"
 
 #include "engine/app/BrimselGame.h"
+#include "engine/app/WindowSizing.h"
 #include "engine/input/InputDevicePCTouch.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/DisplayManager.h"
-#include "engine/render/WindowSizing.h"
 #include "engine/sound/SoundManagerPC.h"
 #include "platform/window/Event.h"
 #include "platform/window/EventPump.h"

@@ -1,4 +1,4 @@
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace Brimsel {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/HashedString.h"
 #include "engine/core/SmartPtr.h"
-#include "engine/resources/DataReader.h"
+#include "engine/models/DataReader.h"
 
 #include <cstdint>
 #include <memory>

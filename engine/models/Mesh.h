@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/models/Model.h"
 #include "engine/render/EffectPropertyList.h"
 #include "engine/render/Geometry.h"
-#include "engine/render/Model.h"
 
 #include <map>
 #include <vector>
