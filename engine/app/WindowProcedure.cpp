@@ -124,10 +124,28 @@ void HandleWindowEvent(DisplayManagerPC& display, const Platform::Event& event)
     }
 }
 
-void HandleDisplayWindowEvent(const Platform::Event& event, void* context)
+namespace {
+
+class WindowRouting final : public DisplayWindowRouter {
+public:
+    void OnWindowEvent(DisplayManagerPC& display, const Platform::Event& event) override
+    {
+        HandleWindowEvent(display, event);
+    }
+    void OnScreenChanged() override { InputManager::GetInstance().ResetDevices(); }
+    void OnClientResized() override
+    {
+        for (const auto& device : InputManager::GetInstance().GetDevices())
+            device->OnWindowResized();
+    }
+};
+
+}  // namespace
+
+void RouteWindowEvents(DisplayManagerPC& display)
 {
-    if (context != nullptr)
-        HandleWindowEvent(*static_cast<DisplayManagerPC*>(context), event);
+    static WindowRouting routing;
+    display.SetWindowRouter(&routing);
 }
 
 }  // namespace Brimsel

@@ -8,11 +8,11 @@ namespace Brimsel {
 
 class DisplayManagerPC;
 
-// The display manager's handler of window messages, registered with the
-// platform by CreateWindowAndDevice; `context` is the DisplayManagerPC.
-void HandleDisplayWindowEvent(const Platform::Event& event, void* context);
+// Sends display's window events to the display itself, the game, the input
+// devices and the sound manager; called before CreateWindowAndDevice.
+void RouteWindowEvents(DisplayManagerPC& display);
 
-// The same, for one display manager.
+// What the router does with one event of display's window.
 void HandleWindowEvent(DisplayManagerPC& display, const Platform::Event& event);
 
 }  // namespace Brimsel

@@ -1,4 +1,5 @@
 #include "engine/app/SystemManager.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/core/NameHash.h"
 #include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Direct.h"
@@ -148,6 +149,7 @@ void SetUpGame()
 
     LoadStringTables(g_globals.language, ReadStringTableFile);
 
+    Brimsel::RouteWindowEvents(display);
     display.CreateWindowAndDevice(nullptr, "Zestrel", fullScreen, 101);
     display.SetClearColour(Colour{0xFF000000u});
     display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});

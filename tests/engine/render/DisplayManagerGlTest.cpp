@@ -1,3 +1,4 @@
+#include "engine/app/WindowProcedure.h"
 #include "engine/render/DisplayManager.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/MessageBox.h"
@@ -19,6 +20,7 @@ protected:
     {
         Platform::SetMessageBoxHook([](const Platform::MessageBoxRequest&) { return Platform::MessageBoxAnswer::Ok; });
         m_display = std::make_unique<Brimsel::DisplayManagerPC>();
+        Brimsel::RouteWindowEvents(*m_display);
         m_display->SetScreenRect(0, 48, 0, 64);
         m_display->CreateWindowAndDevice(nullptr, "display test", false, 101);
         if (m_display->GetWindow() == nullptr)

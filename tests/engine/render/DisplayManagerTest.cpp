@@ -1,5 +1,6 @@
 #include "engine/render/DisplayManager.h"
 #include "engine/app/BrimselGame.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/input/InputDevicePCTouch.h"
 #include "engine/input/KeyCodes.h"
 #include "platform/gfx/NullGraphicsDevice.h"
@@ -54,6 +55,7 @@ protected:
     {
         setenv("ZESTREL_VIDEO", "null", 1);
         Platform::ResetNullDisplay();
+        Brimsel::RouteWindowEvents(*m_display);
         auto pump = std::make_unique<Platform::NullEventPump>();
         m_pump = pump.get();
         Platform::SetEventPump(std::move(pump));
