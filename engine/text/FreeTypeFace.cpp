@@ -11,7 +11,7 @@ namespace Brimsel {
 
 std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenMemory(std::vector<std::uint8_t> bytes, std::uint8_t faceId)
 {
-    FontManager& manager = FontManager::Get();
+    FontManager& manager = FontManager::GetInstance();
     std::lock_guard guard(manager.GetLock());
     if (manager.GetLibrary() == nullptr || bytes.empty())
         return nullptr;

@@ -115,7 +115,7 @@ void LoadProfile()
     sound.SetCategoryVolume("Music", static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
     sound.SetCategoryVolume("Default", static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
 
-    Brimsel::FontManager::Get().Init(1.0f, 1.0f);
+    Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }
 
 }  // namespace
@@ -170,5 +170,5 @@ void TearDownGame()
     Brimsel::DisplayManagerPC::Instance().Shutdown();
     Brimsel::SoundManagerPC::GetInstance().Shutdown();
     g_systemManager.Shutdown();
-    Brimsel::FontManager::Get().Shutdown();
+    Brimsel::FontManager::GetInstance().Shutdown();
 }

@@ -35,15 +35,15 @@ class FreeTypeTextTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        FontManager::Get().Shutdown();
-        ASSERT_TRUE(FontManager::Get().Init(1.0f, 1.0f));
+        FontManager::GetInstance().Shutdown();
+        ASSERT_TRUE(FontManager::GetInstance().Init(1.0f, 1.0f));
         face = FreeTypeFace::OpenMemory(FontBytes(), 0);
         ASSERT_NE(face, nullptr);
     }
     void TearDown() override
     {
         face.reset();
-        FontManager::Get().Shutdown();
+        FontManager::GetInstance().Shutdown();
     }
 
     GlyphBatch Layer(const char* text, int spacing = 0)
