@@ -9,6 +9,7 @@
 #include "platform/window/Window.h"
 #include "tests/engine/models/ModelPackSupport.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -81,8 +82,6 @@ Matrix44 Placement(float scale, float turnX, float x, float y)
     return world;
 }
 
-int Channel(Platform::PackedColour colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
-
 class PackModelPixels : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,23 +111,13 @@ protected:
         DisplayManagerPC::Instance().SetDevice(nullptr);
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
-    std::vector<Platform::PackedColour> Pixels()
-    {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        std::vector<Platform::PackedColour> pixels;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        EXPECT_EQ(width, static_cast<std::uint32_t>(kSize));
-        pixels.resize(std::size_t{kSize} * kSize, 0);
-        return pixels;
-    }
+    std::vector<Platform::PackedColour> Pixels() { return ReadPixels(*m_device, kSize, kSize); }
 
     static Platform::PackedColour At(const std::vector<Platform::PackedColour>& pixels, int x, int y)
     {
-        return pixels[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)];
+        return PixelAt(pixels, kSize, x, y);
     }
 
     MountedPack m_pack;

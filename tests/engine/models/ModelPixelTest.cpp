@@ -7,6 +7,7 @@
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -69,19 +70,9 @@ protected:
         DisplayManagerPC::Instance().SetDevice(nullptr);
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
-    Platform::PackedColour Pixel(int x, int y)
-    {
-        std::vector<Platform::PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        if (pixels.empty())
-            return 0;
-        return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-    }
+    Platform::PackedColour Pixel(int x, int y) { return PixelAt(ReadPixels(*m_device, kSize, kSize), kSize, x, y); }
 
     std::unique_ptr<Platform::Window> m_window;
     std::unique_ptr<Platform::GraphicsDevice> m_device;

@@ -13,6 +13,7 @@
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -35,25 +36,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kSize = 64;
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-Rgba Split(PackedColour c)
-{
-    return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
-            static_cast<int>(c >> 24)};
-}
-
 ::testing::AssertionResult Near(PackedColour actual, PackedColour expected, int tolerance = 3)
 {
-    const Rgba a = Split(actual);
-    const Rgba e = Split(expected);
-    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance &&
-        std::abs(a.a - e.a) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a
-                                         << ") expected (" << e.r << ", " << e.g << ", " << e.b << ", " << e.a << ")";
+    return NearColour(actual, expected, tolerance);
 }
 
 class DrawingPixelTest : public ::testing::Test {
@@ -90,20 +75,10 @@ protected:
         Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
-    std::vector<PackedColour> Pixels()
-    {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        EXPECT_EQ(width, static_cast<std::uint32_t>(kSize));
-        pixels.resize(kSize * kSize);
-        return pixels;
-    }
-    PackedColour Pixel(int x, int y) { return Pixels()[static_cast<std::size_t>(y) * kSize + x]; }
+    std::vector<PackedColour> Pixels() { return ReadPixels(*m_device, kSize, kSize); }
+    PackedColour Pixel(int x, int y) { return PixelAt(Pixels(), kSize, x, y); }
 
     // The world matrix for a quad of the given size centred at (x, y) in
     // screen-space units (origin at the window centre, y up).

@@ -10,6 +10,7 @@
 #include "platform/window/Window.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -62,18 +63,9 @@ protected:
         Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
-    std::vector<PackedColour> Pixels()
-    {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        pixels.resize(kSize * kSize);
-        return pixels;
-    }
+    std::vector<PackedColour> Pixels() { return ReadPixels(*m_device, kSize, kSize); }
 
     MountedPack m_pack;
     std::unique_ptr<Window> m_window;
