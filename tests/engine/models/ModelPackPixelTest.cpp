@@ -8,6 +8,7 @@
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "tests/engine/models/ModelPackSupport.h"
+#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/OffscreenDevice.h"
 #include "tests/support/Pixels.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 using namespace Brimsel;
@@ -97,7 +99,7 @@ protected:
         m_device->SetRenderState(Platform::RenderState::ZWriteEnable, 1);
         m_device->BeginScene();
         m_device->Clear(Platform::ClearTarget | Platform::ClearDepth, kBackground, 1.0f, 0);
-        DisplayManagerPC::Instance().SetDevice(m_device.get());
+        m_display.emplace(m_device.get());
         // Depth 0.5 at z = 0, nearer as z grows.
         m_savedProjection = MatrixManager::Projection().current;
         Matrix44 projection = Matrix44::FromScale(Vector3{1, 1, -1});
@@ -108,7 +110,7 @@ protected:
     void TearDown() override
     {
         MatrixManager::Projection().current = m_savedProjection;
-        DisplayManagerPC::Instance().SetDevice(nullptr);
+        m_display.reset();
         m_device.reset();
         m_window.reset();
     }
@@ -124,6 +126,7 @@ protected:
     Matrix44 m_savedProjection;
     std::unique_ptr<Platform::Window> m_window;
     std::unique_ptr<Platform::GraphicsDevice> m_device;
+    std::optional<DisplayDeviceScope> m_display;
 };
 
 TEST_F(PackModelPixels, PurpleBombIsDrawnWithItsTextureAndFuseUp)

@@ -6,12 +6,14 @@
 #include "engine/models/ResourceLoader.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/OffscreenDevice.h"
 #include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace Brimsel;
 
@@ -61,13 +63,13 @@ protected:
         m_device->SetRenderState(Platform::RenderState::CullMode, 1);
         m_device->BeginScene();
         m_device->Clear(Platform::ClearTarget | Platform::ClearDepth, 0xFF000000u, 1.0f, 0);
-        DisplayManagerPC::Instance().SetDevice(m_device.get());
+        m_display.emplace(m_device.get());
         RegisterModelLoaders();
     }
 
     void TearDown() override
     {
-        DisplayManagerPC::Instance().SetDevice(nullptr);
+        m_display.reset();
         m_device.reset();
         m_window.reset();
     }
@@ -76,6 +78,7 @@ protected:
 
     std::unique_ptr<Platform::Window> m_window;
     std::unique_ptr<Platform::GraphicsDevice> m_device;
+    std::optional<DisplayDeviceScope> m_display;
 };
 
 TEST_F(ModelPixels, RigidBodyDrawsTheVertexColourOverWhite)

@@ -12,6 +12,7 @@
 #include "engine/resources/TextureFileWriter.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/OffscreenDevice.h"
 #include "tests/support/Pixels.h"
 
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,9 +52,7 @@ protected:
             GTEST_SKIP() << gl.failure;
         m_window = std::move(gl.window);
         m_device = std::move(gl.device);
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(m_device.get());
-        display.SetScreenRect(0, kSize, 0, kSize);
+        m_display.emplace(m_device.get(), kSize, kSize);
 
         // The frame states sprites are drawn with: lit, ambient from the
         // white vertex colour and black scene ambient, texture times diffuse.
@@ -71,8 +71,7 @@ protected:
     void TearDown() override
     {
         ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
+        m_display.reset();
         m_device.reset();
         m_window.reset();
     }
@@ -103,6 +102,7 @@ protected:
 
     std::unique_ptr<Window> m_window;
     std::unique_ptr<GraphicsDevice> m_device;
+    std::optional<DisplayDeviceScope> m_display;
     Brimsel::BrimselCamera m_camera;
     std::vector<Bytes> m_pixels;
 };

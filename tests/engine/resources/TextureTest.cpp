@@ -10,6 +10,7 @@
 #include "engine/resources/TextureFileReader.h"
 #include "engine/resources/TextureFileWriter.h"
 #include "platform/gfx/GraphicsDevice.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(TextureTest, VolumeAndCubeFilesGiveNoTexture)
 
 TEST(TextureWithoutDevice, IsMadeButNotCreatedAndBindsNothing)
 {
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
+    const DisplayDeviceScope noDevice(nullptr);
     const Bytes pixels(16, 1);
     SmartPtr<Texture2D> texture = CreateTexture2D(SmartPtr<TextureSource>(
         new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::A8R8G8B8, 2, 2), pixels.size())));
@@ -201,10 +202,9 @@ TEST(TextureWithoutDevice, IsMadeButNotCreatedAndBindsNothing)
 
     // Once a device is there, a restore makes it.
     RecordingDevice device;
-    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
+    const DisplayDeviceScope withDevice(&device);
     texture->OnDeviceRestored();
     EXPECT_TRUE(texture->IsCreated());
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
 }
 
 class TextureWithoutS3tcTest : public TextureDeviceTest {

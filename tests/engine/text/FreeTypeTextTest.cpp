@@ -224,13 +224,14 @@ TEST_F(FreeTypeTextTest, LayersAreBuiltOnlyWithAMainLayer)
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 namespace {
 
 TEST_F(FreeTypeTextTest, DrawDrawsEveryLayerOnItsPagesAlignedByTheMainLayer)
 {
     RecordingDevice device;
-    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
+    const DisplayDeviceScope display(&device);
     MatrixManager::Reset();
 
     FreeTypeText text;
@@ -267,7 +268,6 @@ TEST_F(FreeTypeTextTest, DrawDrawsEveryLayerOnItsPagesAlignedByTheMainLayer)
     EXPECT_FLOAT_EQ(world.m[13], shift.y * 2.0f + 20.0f);
 
     ReleaseImmediateDrawingResources();
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
 }
 
 }  // namespace
