@@ -27,3 +27,5 @@ bool AchievementManager::Unlock(const Achievement* achievement)
 }
 
 bool AchievementManager::ShowBanner(std::uint32_t, ControlList*) { return false; }
+
+bool AchievementManager::CheckBonusAchieved(std::uint32_t) { return false; }

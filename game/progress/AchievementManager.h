@@ -27,6 +27,8 @@ public:
     // Queues the achievement's banner; false when it was queued or unlocked
     // before.
     bool Unlock(const Achievement* achievement);
+    // Unlocks the bonus-award achievement keyed by hash for the mode played.
+    bool CheckBonusAchieved(std::uint32_t hash);
     // Puts the unlock banner of hash on screen; false for an unknown hash.
     bool ShowBanner(std::uint32_t hash, ControlList* controlList);
 };

@@ -108,18 +108,17 @@ void NetworkManager::SetPreferredNetwork(std::int32_t n)
     if (before != 0)
         return;
     DialogManager& dialogs = m_dialogs ? *m_dialogs : DialogManager::GetInstance();
-    dialogs.ShowWithOneButton(LookupString(n == 1 ? 142 : 143), LookupString(144), LookupString(821),
-                              Delegate0<void>(), true);
+    dialogs.ShowWithOneButton(LookupString(n == 1 ? 142 : 143), LookupString(144), LookupString(821), Delegate0<void>(),
+                              true);
 }
 
 void NetworkManager::AskPreferredNetwork()
 {
     DialogManager& dialogs = m_dialogs ? *m_dialogs : DialogManager::GetInstance();
-    dialogs.ShowWithTwoButtons(LookupString(145), LookupString(146), LookupString(148),
-                               Delegate0<void>::Callee<NetworkManager>(this, &NetworkManager::ChoosePlayRing).ToDelegate(),
-                               LookupString(147),
-                               Delegate0<void>::Callee<NetworkManager>(this, &NetworkManager::ChoosePlayCircle).ToDelegate(),
-                               true);
+    dialogs.ShowWithTwoButtons(
+        LookupString(145), LookupString(146), LookupString(148),
+        Delegate0<void>::Callee<NetworkManager>(this, &NetworkManager::ChoosePlayRing).ToDelegate(), LookupString(147),
+        Delegate0<void>::Callee<NetworkManager>(this, &NetworkManager::ChoosePlayCircle).ToDelegate(), true);
 }
 
 void NetworkManager::ReadPreferredNetwork(const SaveData& save)

@@ -23,7 +23,10 @@ std::int16_t I16(const PacketReader& reader, std::size_t offset)
     return static_cast<std::int16_t>(value);
 }
 
-void PutI32(PacketSerializer& serializer, std::int32_t value) { serializer.WriteU32(static_cast<std::uint32_t>(value)); }
+void PutI32(PacketSerializer& serializer, std::int32_t value)
+{
+    serializer.WriteU32(static_cast<std::uint32_t>(value));
+}
 
 }  // namespace
 
@@ -50,8 +53,7 @@ std::int32_t NetworkPacket::Write(std::span<std::uint8_t> destination)
 
 PointsPacket::PointsPacket(std::int32_t value1, std::int32_t value2, std::int32_t value3, std::int32_t value4)
     : NetworkPacket(kType, 36), m_value1(value1), m_value2(value2), m_value3(value3), m_value4(value4)
-{
-}
+{}
 
 void PointsPacket::ReadValues(const PacketReader& reader)
 {

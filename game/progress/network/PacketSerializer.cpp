@@ -43,8 +43,9 @@ bool PacketReader::ReadU32(std::size_t offset, std::uint32_t& value) const
 {
     if (offset > m_buffer.size() || m_buffer.size() - offset < 4)
         return false;
-    value = static_cast<std::uint32_t>(m_buffer[offset]) << 24 | static_cast<std::uint32_t>(m_buffer[offset + 1]) << 16 |
-        static_cast<std::uint32_t>(m_buffer[offset + 2]) << 8 | m_buffer[offset + 3];
+    value = static_cast<std::uint32_t>(m_buffer[offset]) << 24 |
+        static_cast<std::uint32_t>(m_buffer[offset + 1]) << 16 | static_cast<std::uint32_t>(m_buffer[offset + 2]) << 8 |
+        m_buffer[offset + 3];
     return true;
 }
 

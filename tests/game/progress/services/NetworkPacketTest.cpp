@@ -25,7 +25,7 @@ TEST(NetworkPacket, PointsPacketIsFramedBigEndian)
 {
     PointsPacket packet(1, 2, 3, 4);
     const std::vector<std::uint8_t> expected = {0, 0, 0, 0x1C, 0, 0, 0, 0x64, 0, 0, 0, 0x64, 0, 0,
-                                                0, 1,    0, 0, 0, 2,    0, 0, 0, 3,    0, 0, 0, 4};
+                                                0, 1, 0, 0,    0, 2, 0, 0,    0, 3, 0, 0,    0, 4};
     EXPECT_EQ(Written(packet), expected);
     EXPECT_EQ(packet.m_length, 28);
 }

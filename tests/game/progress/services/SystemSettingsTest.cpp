@@ -127,8 +127,8 @@ TEST_F(SystemSettingsTest, StoredModesAreKeptOnlyWhenOfferedExactly)
         {"no display element", R"(<locale language="-1"/>)", 1920, 60, true, false, 0},
         {"a language past French", R"(<locale language="5"/>)", 1920, 60, true, false, 1},
         {"an unreadable language", R"(<locale language="klingon"/>)", 1920, 60, true, false, -1},
-        {"nested deeper", R"(<wrap><display width="800" height="600" bpp="16" hz="75"/></wrap>)", 800, 75, true,
-         false, -1},
+        {"nested deeper", R"(<wrap><display width="800" height="600" bpp="16" hz="75"/></wrap>)", 800, 75, true, false,
+         -1},
     };
     for (const Case& c : cases) {
         WriteSettings(std::string("<save_file version=\"1.6.1\">") + c.body + "</save_file>");
@@ -164,8 +164,8 @@ TEST_F(SystemSettingsTest, TheLanguageFollowsTheUserUntilChosen)
         const char* name;
         bool french;
     };
-    const Case names[] = {{"fr_FR.UTF-8", true}, {"fr", true},      {"fr_CA", true}, {"fr-BE", true},
-                          {"fry_NL", false},     {"en_US", false},  {"C", false},    {"", false}};
+    const Case names[] = {{"fr_FR.UTF-8", true}, {"fr", true},     {"fr_CA", true}, {"fr-BE", true},
+                          {"fry_NL", false},     {"en_US", false}, {"C", false},    {"", false}};
     for (const Case& c : names)
         EXPECT_EQ(SystemSettings::IsFrenchLocaleName(c.name), c.french) << c.name;
     EXPECT_FALSE(SystemSettings::IsFrenchLocaleName(nullptr));
