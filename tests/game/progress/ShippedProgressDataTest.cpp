@@ -22,12 +22,21 @@ constexpr int kFrench = 2;
 // Statistics the game counts, by the names the achievement list may use.
 bool IsCountedStatistic(const std::string& name)
 {
-    static const std::set<std::string> fixed = {
-        "games", "sessions", "totalscore", "crits_total", "facts", "retries_in_a_row", "games_at_grave_yard_time",
-        "coming_soon", "bomb", "twitterbook_posts", "strawberry_combo_total", "unrated_games"};
-    static const std::set<std::string> fruit = {"apple",  "apple_red", "orange", "pineapple", "watermelon",
-                                                "kiwi",   "mango",     "strawberry", "pear",  "banana",
-                                                "lime",   "lemon",     "coconut",    "passionfruit"};
+    static const std::set<std::string> fixed = {"games",
+                                                "sessions",
+                                                "totalscore",
+                                                "crits_total",
+                                                "facts",
+                                                "retries_in_a_row",
+                                                "games_at_grave_yard_time",
+                                                "coming_soon",
+                                                "bomb",
+                                                "twitterbook_posts",
+                                                "strawberry_combo_total",
+                                                "unrated_games"};
+    static const std::set<std::string> fruit = {"apple", "apple_red", "orange",     "pineapple",   "watermelon",
+                                                "kiwi",  "mango",     "strawberry", "pear",        "banana",
+                                                "lime",  "lemon",     "coconut",    "passionfruit"};
     if (fixed.count(name))
         return true;
     for (const char* mode : {"CLASSIC", "CASINO", "ARCADE", "ZEN"}) {
