@@ -33,7 +33,8 @@ void AchievementSequence::Parse(const char* text)
             while (*end && *end != ',' && !(list && *end == ')'))
                 ++end;
             if (end > at && group.count < kMaxNames)
-                group.hashes[static_cast<std::size_t>(group.count++)] = HashNameLower(at, static_cast<std::size_t>(end - at));
+                group.hashes[static_cast<std::size_t>(group.count++)] =
+                    HashNameLower(at, static_cast<std::size_t>(end - at));
             at = end;
             if (!list || *at != ',')
                 break;

@@ -1,8 +1,8 @@
 #include "game/progress/awards/BonusAward.h"
 
 #include "engine/core/ScalarMath.h"
-#include "game/progress/AchievementManager.h"
-#include "game/progress/SaveData.h"
+#include "game/progress/achievements/AchievementManager.h"
+#include "game/progress/save/SaveData.h"
 #include "game/progress/text/NumberFormat.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 #include "engine/core/NameHash.h"
 #include "engine/files/XmlFile.h"
 #include "engine/text/StringTables.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/LocalisedTexture.h"
-#include "game/app/XmlAttributeReaders.h"
-#include "game/progress/AchievementManager.h"
-#include "game/progress/SaveData.h"
+#include "game/progress/achievements/AchievementManager.h"
+#include "game/progress/save/SaveData.h"
 #include "game/progress/text/NumberFormat.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
+#include "game/shared/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 

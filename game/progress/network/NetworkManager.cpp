@@ -3,9 +3,9 @@
 #include "engine/app/DialogManager.h"
 #include "engine/core/NameHash.h"
 #include "engine/text/StringTables.h"
-#include "game/app/GameGlobals.h"
-#include "game/progress/SaveData.h"
 #include "game/progress/news/PlayRingNewsRenderer.h"
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
 
 namespace Brimsel {
 

@@ -2,8 +2,8 @@
 
 #include "engine/files/XmlFile.h"
 #include "engine/render/DisplayManager.h"
-#include "game/app/XmlAttributeReaders.h"
-#include "game/progress/SavePath.h"
+#include "game/progress/save/SavePath.h"
+#include "game/shared/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 
