@@ -28,7 +28,7 @@ set(game_rows
   "progress|shared progress"
   "progress/stats|shared progress/stats"
   "progress/save|shared progress/stats progress/save"
-  "progress/achievements|shared progress/stats progress/save progress/achievements"
+  "progress/achievements|shared progress/stats progress/save progress/achievements progress/network progress/text"
   "progress/scores|shared progress/stats progress/save progress/scores progress/network progress/text"
   "ui|shared progress ui"
   "play|shared progress ui play"
