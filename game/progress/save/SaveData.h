@@ -39,6 +39,10 @@ public:
     // Every non-negative wave count of the four modes goes down by one.
     void AgeWaveCounts();
     // A day streak lapses once a day without a game of its mode has passed.
+    // A finished game of gameMode on day today: the mode's day streak grows on
+    // the day after its last game, starts again at 1 after a gap, stays on
+    // the same day; today becomes the mode's last day.
+    void CountDayStreak(std::int32_t gameMode, std::int32_t today);
     void PruneDayStreaks(std::int32_t today);
     void PruneDayStreaks();
     bool HasZenStreakToday(std::int32_t today) const;
