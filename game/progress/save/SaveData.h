@@ -129,7 +129,8 @@ private:
     void ParseUnlockList(const TiXmlElement* element, bool intoQueue);
     void ParseWaveInfo(const TiXmlElement* element);
     bool ParseElement(const TiXmlElement* element, std::int32_t gameVersion);
-    void DiscardGameInProgressIfUnsound();
+    // True when it dropped the game in progress.
+    bool DiscardGameInProgressIfUnsound();
 
     float m_unpostedHold = 0.0f;  // seconds the pointer has stayed right of centre
 };

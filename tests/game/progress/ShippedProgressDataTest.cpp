@@ -3,7 +3,10 @@
 #include "engine/files/XmlFile.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
+#include "game/progress/achievements/AchievementManager.h"
 #include "game/progress/awards/BonusAwardManager.h"
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/TestFiles.h"
 
@@ -120,4 +123,39 @@ TEST_F(ShippedProgressDataTest, BonusAwardsHaveCombosAndTextsInBothLanguages)
         }
         EXPECT_TRUE(namesAnAchievement);
     }
+}
+
+TEST_F(ShippedProgressDataTest, EveryShippedAchievementHasAWayToBeEarned)
+{
+    LoadStringTables(kFrench, ReadStringTableFile);
+    AchievementManager& manager = *AchievementManager::GetInstance();
+    manager.Load();
+    ASSERT_FALSE(manager.GetIds().empty());
+    for (std::uint32_t hash : manager.GetIds()) {
+        const Achievement* achievement = manager.Find(hash);
+        ASSERT_NE(achievement, nullptr);
+        SCOPED_TRACE(achievement->m_id);
+        EXPECT_GE(achievement->m_type, 0);
+        EXPECT_NE(achievement->m_title, kStringNotFound);
+        if (achievement->IsListed()) {
+            ASSERT_NE(achievement->m_description, nullptr);
+            EXPECT_STRNE(achievement->m_description, kStringNotFound);
+        }
+        if (achievement->m_type == static_cast<std::int32_t>(AchievementType::SPECIFIC_ORDER)) {
+            ASSERT_NE(achievement->m_sequence, nullptr);
+            EXPECT_GT(achievement->m_sequence->m_groupCount, 1);
+        }
+    }
+
+    // The bonus award that names an achievement earns it in ARCADE.
+    SaveData save;
+    ClearGameGlobals();
+    g_globals.saveData = &save;
+    g_globals.gameMode = GameModes::ARCADE;
+    BonusAwardManager awards;
+    awards.Load();
+    awards.UnlockAchievements();
+    EXPECT_EQ(save.GetUnlockState(HashNameLower("26_bomb_dodger")), 2);
+    ClearGameGlobals();
+    manager.Clear();
 }
