@@ -57,7 +57,6 @@ PointsPacket::PointsPacket(std::int32_t value1, std::int32_t value2, std::int32_
 
 void PointsPacket::ReadValues(const PacketReader& reader)
 {
-    m_size = 36;
     m_value1 = I32(reader, 12);
     m_value2 = I32(reader, 16);
     m_value3 = I32(reader, 20);
@@ -74,7 +73,6 @@ FruitSlicedPacket::FruitSlicedPacket() : NetworkPacket(kType, 36) {}
 
 void FruitSlicedPacket::ReadValues(const PacketReader& reader)
 {
-    m_size = 36;
     m_value1 = I32(reader, 12);
     m_value2 = I16(reader, 16);
     m_value3 = I16(reader, 18);
@@ -95,7 +93,6 @@ TwoValuePacket::TwoValuePacket(std::int32_t type) : NetworkPacket(type, 28) {}
 
 void TwoValuePacket::ReadValues(const PacketReader& reader)
 {
-    m_size = 28;
     m_value1 = I32(reader, 12);
     m_value2 = I32(reader, 16);
 }
@@ -110,7 +107,6 @@ MixedValuePacket::MixedValuePacket(std::int32_t type) : NetworkPacket(type, 40) 
 
 void MixedValuePacket::ReadValues(const PacketReader& reader)
 {
-    m_size = 40;
     m_value1 = I32(reader, 12);
     m_value2 = I32(reader, 16);
     m_value3 = std::bit_cast<float>(static_cast<std::uint32_t>(I32(reader, 20)));
@@ -133,7 +129,6 @@ TextPacket::TextPacket(std::int32_t type) : NetworkPacket(type, 88) {}
 
 void TextPacket::ReadValues(const PacketReader& reader)
 {
-    m_size = 88;
     m_value1 = I32(reader, 12);
     for (std::size_t i = 0; i < kTextSize; ++i) {
         std::uint8_t byte = 0;
