@@ -15,7 +15,10 @@
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
 #include "game/progress/achievements/AchievementManager.h"
+#include "game/progress/awards/BonusAwardManager.h"
+#include "game/progress/network/NetworkManager.h"
 #include "game/progress/save/SaveData.h"
+#include "game/progress/scores/HighScoreTable.h"
 #include "game/shared/GameGlobals.h"
 
 #include <cstring>
@@ -104,6 +107,13 @@ void LoadProfile()
     g_globals.saveData->Load(GetGame()->GetVersion());
     g_globals.gameMode = g_globals.saveData->mode;
     ResetSession();
+    AchievementManager::GetInstance()->Load();
+    BonusAwardManager::GetInstance()->Load();
+
+    Brimsel::NetworkManager& network = Brimsel::NetworkManager::GetInstance();
+    network.ApplyLocalisedDialogTexts();
+    network.Initialise(nullptr);
+    network.ReadPreferredNetwork(*g_globals.saveData);
 
     // A saved file holds 1 for a switched-off channel; the live statistics
     // go back to 0 and the next save raises them again.
@@ -163,6 +173,9 @@ void SetUpGame()
 
 void TearDownGame()
 {
+    HighScoreTable::GetInstance().Clear();
+    Brimsel::NetworkManager::GetInstance().Shutdown();
+    AchievementManager::GetInstance()->Clear();
     delete g_globals.saveData;
     g_globals.saveData = nullptr;
     delete g_globals.soundEffectPool;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -472,4 +473,67 @@ TEST_F(SaveFileTest, LoadingPrunesLapsedDayStreaks)
     const SaveData save = Loaded();
     EXPECT_EQ(save.GetStatByName("ZEN_days"), 4);
     EXPECT_EQ(save.GetStatByName("ARCADE_days"), 0);
+}
+
+namespace {
+
+// Stands in for the power-up manager: writes one power, notes what it reads.
+struct PowerKeeper {
+    PowerKeeper()
+    {
+        SaveData::Events().powersWritten.Add(Writer());
+        SaveData::Events().powersRead.Add(Reader());
+    }
+    ~PowerKeeper()
+    {
+        SaveData::Events().powersWritten.Remove(Writer());
+        SaveData::Events().powersRead.Remove(Reader());
+    }
+    Brimsel::Delegate<void, TiXmlElement&> Writer()
+    {
+        return Brimsel::Delegate<void, TiXmlElement&>::Callee<PowerKeeper>(this, &PowerKeeper::Write).ToDelegate();
+    }
+    Brimsel::Delegate<void, const TiXmlElement&, std::int32_t> Reader()
+    {
+        return Brimsel::Delegate<void, const TiXmlElement&, std::int32_t>::Callee<PowerKeeper>(this, &PowerKeeper::Read)
+            .ToDelegate();
+    }
+    void Write(TiXmlElement& powers)
+    {
+        auto* power = new TiXmlElement("power");
+        power->SetAttribute("name", "freeze");
+        powers.LinkEndChild(power);
+    }
+    void Read(const TiXmlElement& powers, std::int32_t mode)
+    {
+        const TiXmlElement* power = powers.FirstChildElement("power");
+        read.push_back(std::string(power && power->Attribute("name") ? power->Attribute("name") : "") + "@" +
+                       std::to_string(mode));
+    }
+    std::vector<std::string> read;
+};
+
+}  // namespace
+
+TEST_F(SaveFileTest, ActivePowersTravelWithASoundGameInProgressOnly)
+{
+    PowerKeeper keeper;
+    SaveData save;
+    save.sessionResumable = true;
+    save.mode = GameMode::ARCADE;
+    save.score = 12;
+    ASSERT_TRUE(save.Save(kVersion));
+    EXPECT_STREQ(Child(Child(ReadSave().RootElement(), "powers"), "power")->Attribute("name"), "freeze");
+    Loaded();
+    EXPECT_EQ(keeper.read, (std::vector<std::string>{"freeze@2"}));
+
+    // Not with a game in progress that is dropped, nor from another version.
+    keeper.read.clear();
+    save.misses = -3;
+    ASSERT_TRUE(save.Save(kVersion));
+    Loaded();
+    save.misses = 0;
+    ASSERT_TRUE(save.Save("1.5"));
+    Loaded();
+    EXPECT_TRUE(keeper.read.empty());
 }
