@@ -6,12 +6,14 @@ class ControlList;
 class FruitCamera;
 class SaveData;
 class SystemSettings;
-class BitmapFont;
 class MainScreen;
 class GameOverScreen;
 class TutorialControl;
 class TimeControl;
 class SoundEffectPool;
+namespace Brimsel {
+class BitmapFont;
+}
 
 // The modes of play; ALL stands for every mode in a mask or an unknown name.
 enum GameMode : std::int32_t {
@@ -59,11 +61,11 @@ struct GameGlobals {
     FruitCamera* camera = nullptr;
     SaveData* saveData = nullptr;
     SystemSettings* systemSettings = nullptr;
-    BitmapFont* mainFont = nullptr;
-    BitmapFont* numbersFont = nullptr;
-    BitmapFont* silverNumbersFont = nullptr;
-    BitmapFont* arcadeResultsFont = nullptr;
-    BitmapFont* blueNumbersFont = nullptr;
+    Brimsel::BitmapFont* mainFont = nullptr;
+    Brimsel::BitmapFont* numbersFont = nullptr;
+    Brimsel::BitmapFont* silverNumbersFont = nullptr;
+    Brimsel::BitmapFont* arcadeResultsFont = nullptr;
+    Brimsel::BitmapFont* blueNumbersFont = nullptr;
     bool reseedOnResume = false;
     float bombSize = 0.0f;
     float bombCollision = 0.0f;
