@@ -105,9 +105,8 @@ void NotificationControl::Render(const Vector3&)
     };
     if (m_style == 0 || m_style == 1) {
         const bool numbered = !m_numberText.empty();
-        DrawTexturedQuad(s_bannerTexture, Vector3{257.0f, 65.0f, 1.0f}, 0.0f,
-                         Vector3{0.0f, m_position.y - 16.0f, 1.0f}, 0xFFFFFFFFu, 0.0f, 1.0f, numbered ? 0.0f : 0.5f,
-                         numbered ? 0.46875f : 0.96875f);
+        DrawTexturedQuad(s_bannerTexture, Vector3{257.0f, 65.0f, 1.0f}, 0.0f, Vector3{0.0f, m_position.y - 16.0f, 1.0f},
+                         0xFFFFFFFFu, 0.0f, 1.0f, numbered ? 0.0f : 0.5f, numbered ? 0.46875f : 0.96875f);
         DrawTexturedQuad(m_texture, Vector3{30.0f, 30.0f, 30.0f}, 0.0f, m_position, 0xFFFFFFFFu);
         text(m_title, m_position.x + 25.0f, m_position.y);
         if (numbered)

@@ -139,8 +139,8 @@ void BaseScreen::DismissButton(ScreenButton& record)
         entity->SetSplit();
         entity->SecondHalfVelocity() = Vector3{1.0f, 1.0f, 1.0f};
         button->m_scatterOnSlice = false;
-        button->SetSliceHandler(Brimsel::Delegate0<void>::Callee<ScreenButton>(&record, &ScreenButton::OnClick)
-                                    .ToDelegate());
+        button->SetSliceHandler(
+            Brimsel::Delegate0<void>::Callee<ScreenButton>(&record, &ScreenButton::OnClick).ToDelegate());
     } else {
         button->m_removeRequested = true;
     }
@@ -173,11 +173,9 @@ void BaseScreen::DrawTitleBar(const TextureRef& title, float slide, const Vector
     DrawTexturedQuad(s_titleTexture, Vector3{170.0f, 85.0f, 1.0f}, 0.0f,
                      Vector3{width * 0.5f - 66.0f, height * 0.5f - 26.0f + 48.0f * (1.0f - slide), 0.0f}, 0xFFFFFFFFu);
     if (title) {
-        DrawTexturedQuad(title,
-                         Vector3{(TextureWidth(title) + 1.0f) * 0.5f, (TextureHeight(title) + 1.0f) * 0.5f, 0.0f},
-                         0.0f,
-                         Vector3{titlePosition.x, titlePosition.y - 55.0f * (1.0f - slide), titlePosition.z},
-                         0xFFFFFFFFu);
+        DrawTexturedQuad(
+            title, Vector3{(TextureWidth(title) + 1.0f) * 0.5f, (TextureHeight(title) + 1.0f) * 0.5f, 0.0f}, 0.0f,
+            Vector3{titlePosition.x, titlePosition.y - 55.0f * (1.0f - slide), titlePosition.z}, 0xFFFFFFFFu);
     }
 }
 

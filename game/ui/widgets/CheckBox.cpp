@@ -39,7 +39,8 @@ void CheckBox::Update(float)
     const float maxX = m_position.x + kBoxHalfWidth;
     const float minY = m_position.y - kBoxHalfHeight;
     const float maxY = m_position.y + kBoxHalfHeight;
-    if (m_touch.Follow(minX, maxX, minY, maxY) == TouchFollower::Step::Released && m_touch.Holds(minX, maxX, minY, maxY))
+    if (m_touch.Follow(minX, maxX, minY, maxY) == TouchFollower::Step::Released &&
+        m_touch.Holds(minX, maxX, minY, maxY))
         m_checked = !m_checked;
 }
 
@@ -91,8 +92,8 @@ void RadioButton::Render(const Vector3& tint)
     const float width = TextureWidth(s_checkedTexture) * 0.5f;
     const float height = TextureHeight(s_checkedTexture) * 0.5f;
     DrawWidgetLabel(m_label, m_position.x + 10.0f + width * 0.5f, m_position.y + 10.0f, tint);
-    DrawTexturedQuad(m_selected ? s_checkedTexture : s_uncheckedTexture, Vector3{width, height, 1.0f}, 0.0f,
-                     m_position, 0xFFFFFFFFu);
+    DrawTexturedQuad(m_selected ? s_checkedTexture : s_uncheckedTexture, Vector3{width, height, 1.0f}, 0.0f, m_position,
+                     0xFFFFFFFFu);
 }
 
 void RadioButton::LoadTextures()

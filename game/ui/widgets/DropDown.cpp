@@ -107,9 +107,9 @@ void VerticalScroller::Render(const Vector3&)
         return;
     const float travelTop = m_position.y + m_barHeight * 0.5f - thumb * 0.5f - arrow;
     const float travel = m_barHeight - thumb - 2.0f * arrow;
-    const float fraction = m_maxValue == m_minValue ? 0.0f
-                                                    : static_cast<float>(m_value - m_minValue) /
-            static_cast<float>(m_maxValue - m_minValue);
+    const float fraction = m_maxValue == m_minValue
+        ? 0.0f
+        : static_cast<float>(m_value - m_minValue) / static_cast<float>(m_maxValue - m_minValue);
     m_thumbY = m_ascending ? travelTop - fraction * travel : travelTop - travel + fraction * travel;
     DrawTexturedQuad(s_thumbTexture, Vector3{m_barWidth, thumb, 1.0f}, 0.0f,
                      Vector3{m_position.x, m_thumbY, m_position.z}, kWhite);
@@ -152,12 +152,10 @@ ListBox::ListBox(const Vector3& position, const Vector3& size, const OptionList*
     const int first = std::clamp(static_cast<int>(selected) - 2, 0, count - rows);
     m_scroller = new VerticalScroller(
         0,
-        Vector3{position.x + m_listWidth * 0.5f,
-                position.y - static_cast<float>(rows - 1) * m_rowHeight * 0.5f, -1.0f},
+        Vector3{position.x + m_listWidth * 0.5f, position.y - static_cast<float>(rows - 1) * m_rowHeight * 0.5f, -1.0f},
         size, 0, count - rows, 1, first, true, rows, rows * 16);
     m_scroller->m_position.x += m_scroller->m_barWidth * 0.5f;
-    m_scroller->m_onRemoved =
-        ControlRemovedDelegate::Callee<ListBox>(this, &ListBox::OnScrollerRemoved).ToDelegate();
+    m_scroller->m_onRemoved = ControlRemovedDelegate::Callee<ListBox>(this, &ListBox::OnScrollerRemoved).ToDelegate();
     m_scroller->Init();
     if (g_globals.controlList)
         g_globals.controlList->Add(m_scroller);
@@ -242,8 +240,8 @@ void ListBox::Render(const Vector3& tint)
         const std::uint32_t colour = option == m_hovered ? 0xFF5096FFu : option == m_selected ? 0xFF0000FFu : kWhite;
         DrawTexturedQuad(s_boxTexture, Vector3{m_listWidth, m_rowHeight, 1.0f}, 0.0f,
                          Vector3{m_position.x, y, m_position.z}, colour);
-        DrawOption(m_font, (*m_items)[option], m_position.x - m_listWidth * 0.5f + 5.0f * m_size.x,
-                   y + 7.0f * m_size.y, static_cast<float>(m_textSize) * m_size.x, m_textColour, tint);
+        DrawOption(m_font, (*m_items)[option], m_position.x - m_listWidth * 0.5f + 5.0f * m_size.x, y + 7.0f * m_size.y,
+                   static_cast<float>(m_textSize) * m_size.x, m_textColour, tint);
     }
 }
 
@@ -300,8 +298,8 @@ void ComboBox::Update(float)
         CloseList();
         return;
     }
-    m_list = new ListBox(Vector3{m_position.x, m_position.y - m_boxHeight - 1.0f, -1.0f}, m_size, m_items,
-                         m_selected, m_visibleRows, 14, 128, 16);
+    m_list = new ListBox(Vector3{m_position.x, m_position.y - m_boxHeight - 1.0f, -1.0f}, m_size, m_items, m_selected,
+                         m_visibleRows, 14, 128, 16);
     m_list->Init();
     m_list->SetSelectHandler(Brimsel::Delegate0<void>::Callee<ComboBox>(this, &ComboBox::OnListSelect).ToDelegate());
     m_list->m_onRemoved = ControlRemovedDelegate::Callee<ComboBox>(this, &ComboBox::OnListRemoved).ToDelegate();
@@ -312,11 +310,11 @@ void ComboBox::Update(float)
 void ComboBox::Render(const Vector3& tint)
 {
     if (m_font && m_label) {
-        m_font->DrawText(Utf8Iterator(m_label),
-                         Vector3{m_position.x + m_boxWidth * 0.5f + 25.0f * m_size.x, m_position.y + 7.0f * m_size.y,
-                                 0.0f},
-                         Colour::FromTintedARGB(tint, 0xFFFFFF00u).argb, static_cast<float>(m_textSize) * m_size.x,
-                         1, 0.0f, 0.0f, nullptr, 0.0f);
+        m_font->DrawText(
+            Utf8Iterator(m_label),
+            Vector3{m_position.x + m_boxWidth * 0.5f + 25.0f * m_size.x, m_position.y + 7.0f * m_size.y, 0.0f},
+            Colour::FromTintedARGB(tint, 0xFFFFFF00u).argb, static_cast<float>(m_textSize) * m_size.x, 1, 0.0f, 0.0f,
+            nullptr, 0.0f);
     }
     DrawTexturedQuad(s_boxTexture, Vector3{m_boxWidth, m_boxHeight, 1.0f}, 0.0f, m_position, kWhite);
     const float arrowWidth = TextureWidth(s_arrowTexture) * m_size.x;

@@ -18,8 +18,8 @@ using OptionList = std::vector<std::string>;
 // A scroll bar with two arrows and a draggable thumb.
 class VerticalScroller : public HUDControl3d {
 public:
-    VerticalScroller(int widthUnits, const Vector3& position, const Vector3& size, int minValue, int maxValue,
-                     int step, int value, bool ascending, int page, int heightUnits);
+    VerticalScroller(int widthUnits, const Vector3& position, const Vector3& size, int minValue, int maxValue, int step,
+                     int value, bool ascending, int page, int heightUnits);
 
     void Render(const Vector3& tint) override;
     void Update(float dt) override;

@@ -29,7 +29,7 @@ constexpr std::uint32_t kKeyColour = 0x968A3704u;
 const Vector3 kToggleOffset{15.0f, -68.0f, 0.0f};
 
 // Rows of five, 0 for no key; the digits first.
-constexpr std::array<std::uint32_t, kLeftRows * kColumns> kLeftHiragana = {
+constexpr std::array<std::uint32_t, kLeftRows* kColumns> kLeftHiragana = {
     0x31,   0x32,   0x33,   0x34,   0x35,  //
     0x3042, 0x3044, 0x3046, 0x3048, 0x304A, 0x304B, 0x304D, 0x304F, 0x3051, 0x3053,  //
     0x3055, 0x3057, 0x3059, 0x305B, 0x305D, 0x305F, 0x3061, 0x3064, 0x3066, 0x3068,  //
@@ -37,7 +37,7 @@ constexpr std::array<std::uint32_t, kLeftRows * kColumns> kLeftHiragana = {
     0x307E, 0x307F, 0x3080, 0x3081, 0x3082, 0x3084, 0,      0x3086, 0,      0x3088,  //
     0x3089, 0x308A, 0x308B, 0x308C, 0x308D, 0x308F, 0,      0x3092, 0,      0x3093,
 };
-constexpr std::array<std::uint32_t, kRightRows * kColumns> kRightHiragana = {
+constexpr std::array<std::uint32_t, kRightRows* kColumns> kRightHiragana = {
     0x36,   0x37,   0x38,   0x39,   0x30,  //
     0x3070, 0x3073, 0x3076, 0x3079, 0x307C, 0x3071, 0x3074, 0x3077, 0x307A, 0x307D,  //
     0x3060, 0x3062, 0x3065, 0x3067, 0x3069, 0x3056, 0x3058, 0x305A, 0x305C, 0x305E,  //
@@ -226,8 +226,8 @@ void KeyboardControl::MakeButton(Key& key)
     const TextureRef& backing = deleteKey ? m_backKeyTexture : spaceKey ? m_spaceKeyTexture : m_keyTexture;
     Vector3 at;
     Vector3::Add(at, m_position, key.m_offset);
-    auto* button = new MenuButton(backing, at, Brimsel::Delegate0<void>::Callee<Key>(&key, &Key::OnPressed).ToDelegate(),
-                                  -1, key.m_size, {});
+    auto* button = new MenuButton(
+        backing, at, Brimsel::Delegate0<void>::Callee<Key>(&key, &Key::OnPressed).ToDelegate(), -1, key.m_size, {});
     button->m_touchMarginX = 0.0f;
     button->m_touchMarginY = 0.0f;
     button->m_tapFires = false;

@@ -9,8 +9,8 @@
 class SliderControl : public HUDControl3d {
 public:
     // The textures must be loaded first: the sizes come from their pixels.
-    SliderControl(const Vector3& position, const Vector3& size, const char* label, int minValue, int maxValue,
-                  int step, int value);
+    SliderControl(const Vector3& position, const Vector3& size, const char* label, int minValue, int maxValue, int step,
+                  int value);
     ~SliderControl() override;
 
     void Render(const Vector3& tint) override;
