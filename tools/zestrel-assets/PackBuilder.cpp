@@ -7,6 +7,7 @@
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
+#include "tools/zestrel-assets/UiTextureBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -76,6 +77,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddBitmapFonts(archive, error))
         return false;
     AddStandInTextures(archive);
+    AddControlTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
     AddStandInModels(archive);

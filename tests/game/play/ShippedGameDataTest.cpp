@@ -89,11 +89,11 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
 {
     ParticleDefinitions definitions;
     definitions.Load();
-    EXPECT_EQ(definitions.templates.size(), 28u);
-    EXPECT_EQ(definitions.emitters.size(), 25u);
+    EXPECT_EQ(definitions.templates.size(), 32u);
+    EXPECT_EQ(definitions.emitters.size(), 26u);
 
-    const char* effects[] = {"bomb_smoke", "purple_bomb_smoke", "bomb_blast",   "coin_fly",     "coin_collect",
-                             "crit_hit",   "crit_hit_stars",    "fruit_flight", "scorex2_trail"};
+    const char* effects[] = {"bomb_smoke", "purple_bomb_smoke", "bomb_blast",   "coin_fly",      "coin_collect",
+                             "crit_hit",   "crit_hit_stars",    "fruit_flight", "scorex2_trail", "confetti"};
     for (const char* name : effects)
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
     const char* fruit[] = {"watermelon", "apple_red",  "banana", "pineapple",

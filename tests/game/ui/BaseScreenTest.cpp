@@ -41,9 +41,9 @@ protected:
         record.m_showWhen = ShowWhenDelegate::Callee<ButtonScreen>(screen, &ButtonScreen::ShowNow).ToDelegate();
         record.m_hideWhen = HideWhenDelegate::Callee<ButtonScreen>(screen, &ButtonScreen::HideNow).ToDelegate();
         record.m_onClick = CountInto(clicks);
-        record.m_onRemoved = Brimsel::Delegate1<void, HUDControl*>::Callee<BaseScreenTest>(
-                                 this, &BaseScreenTest::ButtonGone)
-                                 .ToDelegate();
+        record.m_onRemoved =
+            Brimsel::Delegate1<void, HUDControl*>::Callee<BaseScreenTest>(this, &BaseScreenTest::ButtonGone)
+                .ToDelegate();
         kept = &screen->AddScreenButton(record);
         g_globals.tutorialControl = &hint;
     }

@@ -16,9 +16,8 @@ protected:
         keyboard = new KeyboardControl;
         keyboard->m_position = Vector3{20.0f, -10.0f, 0.0f};
         keyboard->m_maxLength = 3;
-        keyboard->m_onCharacter = Brimsel::Delegate1<void, const char*>::Callee<KeyboardTest>(
-                                      this, &KeyboardTest::Typed)
-                                      .ToDelegate();
+        keyboard->m_onCharacter =
+            Brimsel::Delegate1<void, const char*>::Callee<KeyboardTest>(this, &KeyboardTest::Typed).ToDelegate();
         keyboard->Init();
         scope.List().Add(keyboard);
         Frame([] {});  // the keyboard's update makes the key buttons
@@ -88,8 +87,9 @@ TEST_F(KeyboardTest, TypesKanaSwitchesPagesAndDeletes)
     Tap(kDelete[0], kDelete[1]);
     EXPECT_EQ(keyboard->m_text, "\xE3\x81\x82\xE3\x81\x84");
     Tap(kOne[0], kOne[1]);  // the digits stay on the katakana page
-    EXPECT_EQ(keyboard->m_text, "\xE3\x81\x82\xE3\x81\x84"
-                                "1");
+    EXPECT_EQ(keyboard->m_text,
+              "\xE3\x81\x82\xE3\x81\x84"
+              "1");
     for (int i = 0; i < 4; ++i)
         Tap(kDelete[0], kDelete[1]);
     EXPECT_EQ(keyboard->m_text, "");

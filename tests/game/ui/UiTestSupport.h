@@ -168,7 +168,9 @@ public:
     int GetFruitCount() const override { return fruitCount; }
     MenuEntity* CreateMenuFruit(MenuButton* button, int, const Vector3& position) override
     {
-        return &entities.emplace_back(button, false, position, 25.0f);
+        StandInEntity& fruit = entities.emplace_back(button, false, position, 25.0f);
+        fruit.m_scale = Vector3{fruitScale, fruitScale, fruitScale};
+        return &fruit;
     }
     MenuEntity* CreateMenuBomb(MenuButton* button, const Brimsel::Delegate0<void>& onHit,
                                const Vector3& position) override
@@ -217,6 +219,7 @@ public:
     };
 
     int fruitCount = 14;
+    float fruitScale = 0.25f;
     int scatters = 0;
     bool menuDragging = false;
     std::list<StandInEntity> entities;

@@ -66,8 +66,8 @@ TEST_F(WidgetTest, CheckBoxTogglesOnTapsThatEndInsideItsArea)
 
 TEST_F(WidgetTest, SliderFollowsTheFingerFromTheFrameAfterThePress)
 {
-    auto* slider = Listed(new SliderControl(Vector3{-40.0f, 110.0f, -1.0f}, Vector3{1.0f, 1.0f, 1.0f}, "Music", 0,
-                                            100, 1, 30));
+    auto* slider =
+        Listed(new SliderControl(Vector3{-40.0f, 110.0f, -1.0f}, Vector3{1.0f, 1.0f, 1.0f}, "Music", 0, 100, 1, 30));
     slider->m_barWidth = 150.0f;  // as the options screen sets it: the bar spans x -115..35
     int changes = 0;
     slider->m_onChanged = CountInto(changes);
@@ -79,9 +79,9 @@ TEST_F(WidgetTest, SliderFollowsTheFingerFromTheFrameAfterThePress)
         int value;
     };
     const Step steps[] = {
-        {-115.0f + 75.0f, 110.0f, 50},  {-115.0f + 74.6f, 110.0f, 50}, {-115.0f + 15.0f, 200.0f, 10},
-        {-300.0f, 110.0f, 0},  // past the left end, wherever vertically
-        {200.0f, -50.0f, 100},  {200.0f, -50.0f, 100},
+        {-115.0f + 75.0f, 110.0f, 50}, {-115.0f + 74.6f, 110.0f, 50},
+        {-115.0f + 15.0f, 200.0f, 10}, {-300.0f, 110.0f, 0},  // past the left end, wherever vertically
+        {200.0f, -50.0f, 100},         {200.0f, -50.0f, 100},
     };
     for (const Step& step : steps) {
         Frame([&] { TouchDriver::Move(0, step.x, step.y); });
@@ -162,8 +162,8 @@ TEST_F(WidgetTest, ScrollBarArrowsStepItsValue)
 {
     // Without textures the arrows are 0 high, so the ends of the bar are
     // where they answer.
-    auto* bar = Listed(new VerticalScroller(0, Vector3{0.0f, 0.0f, 0.0f}, Vector3{1.0f, 1.0f, 1.0f}, 0, 3, 1, 1, true,
-                                            4, 64));
+    auto* bar =
+        Listed(new VerticalScroller(0, Vector3{0.0f, 0.0f, 0.0f}, Vector3{1.0f, 1.0f, 1.0f}, 0, 3, 1, 1, true, 4, 64));
     EXPECT_FLOAT_EQ(bar->m_barWidth, 21.0f);
     Frame([] { TouchDriver::Press(0, 0.0f, -32.0f); });  // bottom end: the value grows
     Frame([] { TouchDriver::Release(0); });
