@@ -3,13 +3,13 @@
 #include "engine/core/Angle16.h"
 #include "engine/core/GameRandom.h"
 #include "engine/render/ImmediateDrawing.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
+#include "game/shared/TouchQueries.h"
 #include "game/ui/buttons/MenuEntity.h"
 #include "game/ui/buttons/MenuWorld.h"
 #include "game/ui/controls/ControlList.h"
 #include "game/ui/controls/QuadDrawing.h"
-#include "game/ui/controls/TouchQueries.h"
 #include "game/ui/overlays/TutorialControl.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/text/TextMesh.h"
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 #include "game/ui/controls/HUDControl3d.h"
 
 #include <list>

@@ -1,6 +1,6 @@
 #include "game/ui/controls/ControlList.h"
 
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 #include "game/ui/controls/HUDControl.h"
 #include "game/ui/widgets/ScrollingMenu.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/controls/HUDControl.h"
 
-#include "game/app/GameQueries.h"
+#include "game/shared/GameQueries.h"
 
 HUDControl::HUDControl() = default;
 

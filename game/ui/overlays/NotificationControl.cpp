@@ -4,9 +4,9 @@
 #include "engine/core/NameHash.h"
 #include "engine/sound/SoundEffectPool.h"
 #include "engine/text/BitmapFont.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/GameQueries.h"
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/GameQueries.h"
+#include "game/shared/LocalisedTexture.h"
 #include "game/ui/buttons/MenuWorld.h"
 #include "game/ui/controls/QuadDrawing.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/overlays/TutorialControl.h"
 
-#include "game/app/GameGlobals.h"
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/controls/QuadDrawing.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/ImmediateVertex.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/GameQueries.h"
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/GameQueries.h"
+#include "game/shared/LocalisedTexture.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/buttons/MenuEntity.h"
 #include "game/ui/controls/ControlList.h"

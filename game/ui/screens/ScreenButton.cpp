@@ -1,6 +1,6 @@
 #include "game/ui/screens/ScreenButton.h"
 
-#include "game/app/GameQueries.h"
+#include "game/shared/GameQueries.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/buttons/MenuEntity.h"
 

@@ -1,8 +1,8 @@
 #include "game/ui/widgets/CheckBox.h"
 
 #include "engine/text/BitmapFont.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
 #include "game/ui/controls/QuadDrawing.h"
 
 TextureRef CheckBox::s_checkedTexture;

@@ -3,7 +3,7 @@
 #include "engine/core/GameRandom.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/Utf8Codec.h"
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/controls/ControlList.h"
 #include "game/ui/controls/QuadDrawing.h"

@@ -1,8 +1,8 @@
 #include "game/ui/widgets/ScrollingMenu.h"
 
-#include "game/app/GameQueries.h"
+#include "game/shared/GameQueries.h"
+#include "game/shared/TouchQueries.h"
 #include "game/ui/buttons/MenuWorld.h"
-#include "game/ui/controls/TouchQueries.h"
 #include "game/ui/widgets/ScrollingMenuItem.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/ui/widgets/ScrollingMenuItem.h"
 
 #include "engine/text/BitmapFont.h"
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 #include "game/ui/widgets/ScrollingMenu.h"
 
 ScrollingMenuItem::~ScrollingMenuItem()

@@ -1,6 +1,6 @@
 #include "game/ui/widgets/SliderControl.h"
 
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/LocalisedTexture.h"
 #include "game/ui/controls/QuadDrawing.h"
 #include "game/ui/widgets/CheckBox.h"
 

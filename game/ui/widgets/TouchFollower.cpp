@@ -1,6 +1,6 @@
 #include "game/ui/widgets/TouchFollower.h"
 
-#include "game/ui/controls/TouchQueries.h"
+#include "game/shared/TouchQueries.h"
 
 TouchFollower::Step TouchFollower::Follow(float minX, float maxX, float minY, float maxY)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 
 // How a widget follows one touch: a touch is taken only in the frame it is
 // pressed inside the widget's area, then copied while held. The copy is

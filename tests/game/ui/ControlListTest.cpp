@@ -1,6 +1,6 @@
 #include "game/ui/controls/ControlList.h"
 
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 #include "game/ui/controls/HUDControl3d.h"
 #include "tests/game/ui/UiTestSupport.h"
 

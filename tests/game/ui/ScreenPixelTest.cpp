@@ -8,7 +8,7 @@
 #include "engine/render/Model.h"
 #include "engine/resources/ModelLoader.h"
 #include "engine/text/BitmapFont.h"
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/LocalisedTexture.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/overlays/NotificationControl.h"
 #include "game/ui/overlays/TutorialControl.h"

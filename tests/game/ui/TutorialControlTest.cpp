@@ -1,6 +1,6 @@
 #include "game/ui/overlays/TutorialControl.h"
 
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "tests/game/ui/UiTestSupport.h"
 

@@ -4,7 +4,7 @@
 // frame, a control list in the game globals, and a stand-in world of play
 // whose menu fruit a swipe cuts.
 #include "engine/core/GameRandom.h"
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/buttons/MenuEntity.h"
 #include "game/ui/buttons/MenuWorld.h"

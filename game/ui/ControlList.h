@@ -1,3 +1,0 @@
-#pragma once
-
-#include "game/ui/controls/ControlList.h"
