@@ -161,7 +161,7 @@ void ControlList::CloseAll()
         if (!Contains(control))
             continue;
         control->m_onRemoved.Invoke(control);
-        Discard(control);
+        TakeOut(control);
     }
     EndPass();
 }

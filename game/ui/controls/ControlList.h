@@ -29,8 +29,8 @@ public:
     // persistent ones leave the list alive.
     void DestroyAll();
     // Every control that agrees to close gets its OnRemoved and leaves the
-    // list; those no longer persistent are deleted, since nothing else owns
-    // them once unlinked.
+    // list, undeleted: controls kept in their creator's own storage (the
+    // score popups) may agree, and must not be freed by the list.
     void CloseAll();
     void NotifyBeforeSave();
     void ResetScrollingMenus();

@@ -3,6 +3,7 @@
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/overlays/TutorialControl.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,6 @@ protected:
         kept = &screen->AddScreenButton(record);
         g_globals.tutorialControl = &hint;
     }
-    void TearDown() override { g_globals.tutorialControl = nullptr; }
     void ButtonGone(HUDControl*) { ++removals; }
     void Frames(int count)
     {
@@ -55,7 +55,8 @@ protected:
             scope.Frame();
     }
 
-    TouchDriver touches_;
+    ScopedValue<TutorialControl*> m_hint{g_globals.tutorialControl};
+    TouchDriver m_touches;
     StandInWorld world;
     ListScope scope;
     TutorialControl hint;

@@ -180,14 +180,16 @@ TEST_F(ControlListTest, LayersDrawInListOrderWithTheListTintOrWhite)
                                         "back untinted 128 1.000000", "draw untinted 128"}));
 }
 
-TEST_F(ControlListTest, CloseAllUnlinksWhatAgreesAndKeepsLockedControls)
+TEST_F(ControlListTest, CloseAllUnlinksWhatAgreesWithoutDeletingIt)
 {
     LoggedControl* locked = Make("locked");
     locked->m_locked = true;
-    LoggedControl* keeper = Make("keeper");
-    keeper->m_persistent = true;  // closing clears persistence, so it goes too
+    // A control in its creator's own storage, as the score popups are.
+    LoggedControl kept("kept", log);
+    scope.List().Add(&kept);
     scope.List().CloseAll();
-    EXPECT_EQ(log, (std::vector<std::string>{"removed keeper", "delete keeper"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"removed kept"}));
+    EXPECT_FALSE(kept.m_persistent);
     EXPECT_TRUE(scope.List().Contains(locked));
     EXPECT_EQ(scope.List().GetCount(), 1u);
 }

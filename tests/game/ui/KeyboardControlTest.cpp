@@ -48,7 +48,7 @@ protected:
         return count;
     }
 
-    TouchDriver touches_;
+    TouchDriver m_touches;
     ListScope scope;
     KeyboardControl* keyboard = nullptr;
     std::string typed;

@@ -3,6 +3,7 @@
 #include "game/shared/GameGlobals.h"
 #include "game/ui/overlays/TutorialControl.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,16 @@ class MenuButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSlide = g_globals.menuSlide;
-        g_globals.menuSlide = -1.0f;  // the menus rest on screen
         hint = new TutorialControl;
         hint->Init();
         hint->m_persistent = true;
         scope.List().Add(hint);
         g_globals.tutorialControl = hint;
-        g_globals.bombSize = 50.0f;
     }
     void TearDown() override
     {
         scope.List().Remove(hint);
         delete hint;
-        g_globals.tutorialControl = nullptr;
-        g_globals.menuSlide = m_savedSlide;
-        g_globals.backRequested = false;
     }
 
     MenuButton* Make(int fruitType, const Vector3& position, const Vector3& size = Vector3{})
@@ -54,15 +49,16 @@ protected:
     }
     StandInEntity& Entity(MenuButton* button) { return *static_cast<StandInEntity*>(button->m_ownedEntity); }
 
-    TouchDriver touches_;
+    ScopedValue<float> m_resting{g_globals.menuSlide, -1.0f};  // the menus rest on screen
+    ScopedValue<float> m_bombSize{g_globals.bombSize, 50.0f};
+    ScopedValue<TutorialControl*> m_hint{g_globals.tutorialControl};
+    ScopedValue<bool> m_back{g_globals.backRequested};
+    TouchDriver m_touches;
     StandInWorld world;
     ListScope scope;
     TutorialControl* hint = nullptr;
     int slices = 0;
     int touches = 0;
-
-private:
-    float m_savedSlide = 0.0f;
 };
 
 TEST_F(MenuButtonTest, ASwipeAcrossTheFruitFiresItThenTheButtonPopsOutAndGoes)

@@ -19,6 +19,7 @@
 #include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -112,9 +113,7 @@ protected:
         display.SetScreenRect(0, kHeight, 0, kWidth);
         m_savedProjection = MatrixManager::Projection().current;
         m_savedView = MatrixManager::View().current;
-        m_savedSlide = g_globals.menuSlide;
         m_savedClear = display.GetClearColour();
-        g_globals.menuSlide = -1.0f;
         m_font.Load("fonts/font_zestrel.fnt");
         g_globals.mainFont = &m_font;
         MenuButton::LoadTextures();
@@ -131,9 +130,6 @@ protected:
         CheckBox::UnloadTextures();
         BaseScreen::UnloadTextures();
         MenuButton::UnloadTextures();
-        g_globals.mainFont = nullptr;
-        g_globals.tutorialControl = nullptr;
-        g_globals.menuSlide = m_savedSlide;
         MatrixManager::Projection().current = m_savedProjection;
         MatrixManager::View().current = m_savedView;
         ReleaseImmediateDrawingResources();
@@ -201,7 +197,10 @@ protected:
     std::unique_ptr<GraphicsDevice> m_device;
     Matrix44 m_savedProjection;
     Matrix44 m_savedView;
-    float m_savedSlide = 0.0f;
+    ScopedValue<float> m_resting{g_globals.menuSlide, -1.0f};
+    ScopedValue<float> m_bombSize{g_globals.bombSize, 36.0f};
+    ScopedValue<Brimsel::BitmapFont*> m_sharedFont{g_globals.mainFont};
+    ScopedValue<TutorialControl*> m_hint{g_globals.tutorialControl};
     Colour m_savedClear;
     Brimsel::BitmapFont m_font;
     TouchDriver m_touches;
@@ -215,7 +214,6 @@ TEST_F(ScreenPixelTest, TitleBarAndFruitButton)
     m_fruit = Brimsel::LoadModel("models/Fruit/watermelon_single.mmd");
     m_bomb = Brimsel::LoadModel("models/Fruit/Bomb.mmd");
     ASSERT_TRUE(m_fruit && m_bomb);
-    g_globals.bombSize = 36.0f;
     m_world.fruitScale = 0.45f;
 
     ListScope scope;

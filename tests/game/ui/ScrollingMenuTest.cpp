@@ -62,7 +62,7 @@ protected:
     // The centre of row i while the list rests with row `resting` at the top.
     static float RowCentre(int i, int resting) { return kTop - kRow * 0.5f - kRow * static_cast<float>(i - resting); }
 
-    TouchDriver touches_;
+    TouchDriver m_touches;
     StandInWorld world;
     ListScope scope;
     ScrollingMenu* menu = nullptr;

@@ -3,21 +3,11 @@
 #include "game/shared/GameGlobals.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class SlideGuard {
-public:
-    explicit SlideGuard(float slide) : m_saved(g_globals.menuSlide) { g_globals.menuSlide = slide; }
-    ~SlideGuard() { g_globals.menuSlide = m_saved; }
-    SlideGuard(const SlideGuard&) = delete;
-    SlideGuard& operator=(const SlideGuard&) = delete;
-
-private:
-    float m_saved;
-};
 
 MenuButton MakePlain(float x, float width)
 {
@@ -51,7 +41,7 @@ TEST(TutorialControlTest, TheStrokeTakesItsLengthAndDirectionFromTheButton)
 
 TEST(TutorialControlTest, ShowSwipeHintBringsAWaitingHintOnAndLeavesAPlayingOneAlone)
 {
-    const SlideGuard resting(1.0f);
+    const ScopedValue<float> resting(g_globals.menuSlide, 1.0f);
     TutorialControl hint;
     hint.Init();
     MenuButton left = MakePlain(-100.0f, 100.0f);
@@ -77,13 +67,13 @@ TEST(TutorialControlTest, TheHintWaitsWhileTheMenusSlideAndRepeatsWhileTheyRest)
     TutorialControl hint;
     hint.Init();
     {
-        const SlideGuard sliding(0.5f);
+        const ScopedValue<float> sliding(g_globals.menuSlide, 0.5f);
         hint.m_hintTimer = 1.0f;
         hint.Update(kFrame);
         EXPECT_EQ(hint.m_hintTimer, TutorialControl::kWaiting);
         EXPECT_EQ(hint.m_fingerColour.argb, 0u);
     }
-    const SlideGuard resting(-1.0f);
+    const ScopedValue<float> resting(g_globals.menuSlide, -1.0f);
     // 10 s of waiting, then 2.75 s of animation back to waiting.
     int frames = 0;
     while (hint.m_hintTimer < 2.0f && frames < 10000) {

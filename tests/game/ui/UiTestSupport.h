@@ -9,6 +9,7 @@
 #include "game/ui/buttons/MenuEntity.h"
 #include "game/ui/buttons/MenuWorld.h"
 #include "game/ui/controls/ControlList.h"
+#include "tests/support/ScopedValue.h"
 
 #include <cmath>
 #include <list>
@@ -55,16 +56,8 @@ public:
 // A fresh control list in the game globals, destroyed afterwards.
 class ListScope {
 public:
-    ListScope() : m_saved(g_globals.controlList)
-    {
-        g_globals.controlList = &m_list;
-        GlobalRandom.Seed(1234);
-    }
-    ~ListScope()
-    {
-        m_list.DestroyAll();
-        g_globals.controlList = m_saved;
-    }
+    ListScope() : m_listed(g_globals.controlList, &m_list) { GlobalRandom.Seed(1234); }
+    ~ListScope() { m_list.DestroyAll(); }
     ListScope(const ListScope&) = delete;
     ListScope& operator=(const ListScope&) = delete;
 
@@ -78,7 +71,7 @@ public:
 
 private:
     ControlList m_list;
-    ControlList* m_saved;
+    ScopedValue<ControlList*> m_listed;
 };
 
 // A menu fruit or bomb of the stand-in world: a sphere held by its button.

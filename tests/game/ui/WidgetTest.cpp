@@ -27,7 +27,7 @@ protected:
         return widget;
     }
 
-    TouchDriver touches_;
+    TouchDriver m_touches;
     ListScope scope;
 };
 
