@@ -2,11 +2,11 @@
 // slid in, a watermelon fruit button on its scratch backing, a back bomb,
 // the swipe hint mid-stroke, a check box, a slider and an unlock banner,
 // all from the built pack. The picture is kept in the build folder.
+#include "engine/models/Model.h"
+#include "engine/models/ModelLoader.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
-#include "engine/render/Model.h"
-#include "engine/resources/ModelLoader.h"
 #include "engine/text/BitmapFont.h"
 #include "game/shared/LocalisedTexture.h"
 #include "game/ui/buttons/MenuButton.h"
