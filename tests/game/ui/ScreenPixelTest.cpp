@@ -17,15 +17,17 @@
 #include "game/ui/widgets/SliderControl.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "tests/game/ui/UiTestSupport.h"
+#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,6 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 360;
 constexpr PackedColour kBackground = 0xFF6B4423u;
 
-int Channel(PackedColour colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 int Brightness(PackedColour colour) { return Channel(colour, 16) + Channel(colour, 8) + Channel(colour, 0); }
 
 bool Orange(PackedColour c) { return Channel(c, 16) > Channel(c, 0) + 100 && Channel(c, 8) > Channel(c, 0) + 40; }
@@ -63,12 +64,10 @@ protected:
             GTEST_SKIP() << gl.failure;
         m_window = std::move(gl.window);
         m_device = std::move(gl.device);
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(m_device.get());
-        display.SetScreenRect(0, kHeight, 0, kWidth);
+        m_display.emplace(m_device.get(), kWidth, kHeight);
         m_savedProjection = MatrixManager::Projection().current;
         m_savedView = MatrixManager::View().current;
-        m_savedClear = display.GetClearColour();
+        m_savedClear = Brimsel::DisplayManagerPC::Instance().GetClearColour();
         m_font.Load("fonts/font_zestrel.fnt");
         g_globals.mainFont = &m_font;
         MenuButton::LoadTextures();
@@ -88,12 +87,10 @@ protected:
         MatrixManager::Projection().current = m_savedProjection;
         MatrixManager::View().current = m_savedView;
         ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
         Brimsel::DisplayManagerPC::Instance().SetClearColour(m_savedClear);
+        m_display.reset();
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
     // The world, as the game state draws it before the layers: the held
@@ -129,27 +126,16 @@ protected:
         MatrixManager::Apply(false);
     }
 
-    std::vector<PackedColour> Pixels()
-    {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        EXPECT_EQ(width, static_cast<std::uint32_t>(kWidth));
-        pixels.resize(std::size_t{kWidth} * kHeight, 0);
-        return pixels;
-    }
     // The pixel of a logical point (origin at the centre, y up).
     static PackedColour At(const std::vector<PackedColour>& pixels, float x, float y)
     {
-        const int px = static_cast<int>(x + kWidth * 0.5f);
-        const int py = static_cast<int>(kHeight * 0.5f - y);
-        return pixels[static_cast<std::size_t>(py) * kWidth + static_cast<std::size_t>(px)];
+        return PixelAt(pixels, kWidth, static_cast<int>(x + kWidth * 0.5f), static_cast<int>(kHeight * 0.5f - y));
     }
 
     MountedPack m_pack;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<GraphicsDevice> m_device;
+    std::optional<DisplayDeviceScope> m_display;
     Matrix44 m_savedProjection;
     Matrix44 m_savedView;
     ScopedValue<float> m_resting{g_globals.menuSlide, -1.0f};
@@ -210,7 +196,7 @@ TEST_F(ScreenPixelTest, TitleBarAndFruitButton)
     scope.List().PreRenderAll(kFrame);
     for (HUDLayer layer : kLayerPassOrder)
         scope.List().DrawLayer(LayerBit(layer));
-    const std::vector<PackedColour> pixels = Pixels();
+    const std::vector<PackedColour> pixels = ReadPixels(*m_device, kWidth, kHeight);
     Brimsel::DisplayManagerPC::Instance().EndFrame();
     EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/ui_screen.png", pixels, kWidth, kHeight));
 
