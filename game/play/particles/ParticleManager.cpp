@@ -24,10 +24,11 @@ constexpr std::size_t kVerticesPerParticle = 6;
 float Draw(float min, float max) { return min + GlobalRandom.NextFloat(1.0f) * (max - min); }
 
 // min + (max - min) x r / 4096 rounded down, r a 12-bit draw of rand().
-std::int32_t DrawSize(std::int32_t min, std::int32_t max)
+// In 64 bits: a spread above 127 overflows 32.
+std::int32_t DrawSize(std::int64_t min, std::int64_t max)
 {
-    const std::int32_t r = std::rand() & 0xFFF;
-    return (min * 4096 + (((max - min) * 4096 * r + 2048) >> 12)) >> 12;
+    const std::int64_t r = std::rand() & 0xFFF;
+    return static_cast<std::int32_t>((min * 4096 + (((max - min) * 4096 * r + 2048) >> 12)) >> 12);
 }
 
 std::uint16_t ScaledSize(std::int32_t size, float scale)
@@ -460,5 +461,15 @@ int ParticleManager::CountLiveEmitters() const
     int live = 0;
     for (const ParticleEmitter* e = m_activeEmitters; e != nullptr; e = e->next)
         ++live;
+    return live;
+}
+
+std::vector<const Particle*> ParticleManager::LiveParticles(std::size_t templateIndex) const
+{
+    std::vector<const Particle*> live;
+    if (templateIndex >= m_definitions.templates.size())
+        return live;
+    for (std::uint16_t i = m_definitions.templates[templateIndex].liveHead; i != 0; i = m_particles[i].next)
+        live.push_back(&m_particles[i]);
     return live;
 }

@@ -51,6 +51,8 @@ public:
     int GetDrawnCount() const { return m_drawnCount; }
     int CountLiveParticles() const;
     int CountLiveEmitters() const;
+    // The live particles of a template, newest first.
+    std::vector<const Particle*> LiveParticles(std::size_t templateIndex) const;
     const ParticleDefinitions& GetDefinitions() const { return m_definitions; }
 
 private:
