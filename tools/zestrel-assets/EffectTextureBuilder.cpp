@@ -110,7 +110,7 @@ Shade Splash(float x, float y)
 Shade Spark(float x, float y)
 {
     const float along = Clamp01((1.0f - y) * 0.5f);  // 0 at the bottom, 1 at the top
-    const float width = 0.18f + 0.3f * along;
+    const float width = 0.3f + 0.35f * along;
     const float across = std::exp(-std::pow(x / width, 2.0f) * 3.0f);
     const float head = std::pow(along, 1.5f) * SmoothStep(1.0f, 0.85f, -y);
     return {across * head, 0.85f + 0.15f * across};
@@ -187,7 +187,7 @@ ProceduralImage DrawAcross(std::uint32_t width, std::uint32_t height, const std:
 std::vector<std::pair<std::string, ProceduralImage>> DrawParticleTextures()
 {
     return {
-        {"droplet", Draw(32, 32, Droplet)}, {"splash", Draw(64, 64, Splash)}, {"spark", Draw(16, 64, Spark)},
+        {"droplet", Draw(32, 32, Droplet)}, {"splash", Draw(64, 64, Splash)}, {"spark", Draw(32, 64, Spark)},
         {"smoke", Draw(64, 64, Smoke)},     {"star", Draw(32, 32, Star)},     {"glint", Draw(32, 32, Glint)},
         {"glow", Draw(64, 64, Glow)},       {"ring", Draw(64, 64, Ring)},     {"confetti", Draw(16, 8, Confetti)},
     };
