@@ -1,11 +1,11 @@
 #include "engine/core/GameRandom.h"
 #include "engine/core/NameHash.h"
 #include "engine/render/DisplayManager.h"
-#include "game/app/GameGlobals.h"
 #include "game/play/blade/BladeStyle.h"
 #include "game/play/blade/SlashEntity.h"
 #include "game/play/blade/SlashShared.h"
 #include "game/play/particles/ParticleManager.h"
+#include "game/shared/GameGlobals.h"
 #include "platform/gfx/NullGraphicsDevice.h"
 
 #include <benchmark/benchmark.h>

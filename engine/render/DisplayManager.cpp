@@ -1,5 +1,6 @@
 #include "engine/render/DisplayManager.h"
 
+#include "engine/render/DeviceResource.h"
 #include "engine/render/WindowProcedure.h"
 #include "platform/gfx/DeviceState.h"
 #include "platform/system/Clock.h"
@@ -65,6 +66,13 @@ Platform::Light FrameLight(const Vector3& direction)
 // ---- DisplayManager: the defaults of every platform ----
 
 void DisplayManager::DiscardResource(SmartPtr<ReferenceCounter>) {}
+void DisplayManager::SetDevice(Platform::GraphicsDevice* device)
+{
+    const bool arrived = device != nullptr && device != m_device;
+    m_device = device;
+    if (arrived && IsDeviceReady())
+        DeviceResource::NotifyDeviceReady();
+}
 void DisplayManager::Initialise(void*, const char*, bool) {}
 void DisplayManager::SetDepthTest(bool) {}
 void DisplayManager::SetDepthWrite(bool) {}
@@ -138,7 +146,7 @@ void DisplayManagerPC::CreateWindowAndDevice(void* instance, const char* title, 
 
     if (!SetupDevice(0.0f, 0.0f))
         return;
-    m_deviceLost = false;
+    SetDeviceReady(true);
     m_windowAndDeviceCreated = true;
 }
 
@@ -216,6 +224,14 @@ bool DisplayManagerPC::SetupDevice(float x, float y)
     m_ownedDevice = std::move(device);
     SetDevice(m_ownedDevice.get());
     return true;
+}
+
+void DisplayManagerPC::SetDeviceReady(bool ready)
+{
+    const bool wasReady = IsDeviceReady();
+    m_deviceLost = !ready;
+    if (!wasReady && IsDeviceReady())
+        DeviceResource::NotifyDeviceReady();
 }
 
 bool DisplayManagerPC::IsDeviceReady() const { return GetDevice() != nullptr && !m_deviceLost; }
@@ -306,15 +322,15 @@ void DisplayManagerPC::Present()
     switch (device->TestCooperativeLevel()) {
     case Platform::DeviceStatus::NotReset:
         if (device->Reset(m_presentParameters))
-            m_deviceLost = false;
+            SetDeviceReady(true);
         break;
     case Platform::DeviceStatus::Lost:
         Platform::GetClock().Sleep(kLostFrameSleepMilliseconds);
-        m_deviceLost = true;
+        SetDeviceReady(false);
         break;
     case Platform::DeviceStatus::Ok:
         if (device->Present() == Platform::PresentResult::Ok)
-            m_deviceLost = false;
+            SetDeviceReady(true);
         else
             RebuildDevice(0.0f, 0.0f);
         break;

@@ -98,8 +98,9 @@ public:
 
     // The device drawing code uses; null until one was created.
     Platform::GraphicsDevice* GetDevice() const { return m_device; }
-    // Installs a device made elsewhere (tests, or the platform variant).
-    void SetDevice(Platform::GraphicsDevice* device) { m_device = device; }
+    // Installs a device made elsewhere (tests, or the platform variant); the
+    // device resources made without one are made on a new one that is ready.
+    void SetDevice(Platform::GraphicsDevice* device);
 
 protected:
     void StoreScreenRect(const ScreenRect& rect) { m_screenRect = rect; }
@@ -155,7 +156,8 @@ public:
     // on it, and starts handling the window's events. Without a window there
     // is no device; without a device the game runs on with no picture.
     void CreateWindowAndDevice(void* instance, const char* title, bool fullScreen, int iconName);
-    void SetDeviceReady(bool ready) { m_deviceLost = !ready; }
+    // Once ready again, the device resources made meanwhile are made.
+    void SetDeviceReady(bool ready);
     // Sets the device up again for the current window, full-screen flag and
     // screen rectangle, with the window's top-left corner at (x, y); (0, 0)
     // centres it on the display.

@@ -156,8 +156,12 @@ std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file)
     std::size_t offset = Dds::kDataStart;
     for (std::uint32_t level = 0; level < mipLevels; ++level) {
         const std::uint64_t sliceBytes = levelSize(level);
+        // A pitch of 0, or a height that shifts to 0, gives levels of no
+        // bytes that would all count as held.
+        if (sliceBytes == 0)
+            break;
         const std::uint64_t left = file.size() - offset;
-        const std::uint64_t present = sliceBytes == 0 ? depth : std::min<std::uint64_t>(depth, left / sliceBytes);
+        const std::uint64_t present = std::min<std::uint64_t>(depth, left / sliceBytes);
         if (present == 0) {
             keptDepth = 1;
             break;
@@ -174,6 +178,8 @@ std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file)
             break;
         }
     }
+    if (levels.empty())
+        return nullptr;
     description.depth = static_cast<std::uint16_t>(keptDepth);
     description.mipLevels = static_cast<std::uint16_t>(levels.size());
     return std::make_unique<DDSTextureData>(description, std::move(levels));

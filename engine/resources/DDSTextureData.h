@@ -32,8 +32,8 @@ private:
 };
 
 // Reads a DDS file (uncompressed with channel masks, or DXT1 to DXT5). Null
-// when the file is not one. A file cut short keeps the levels, or the depth
-// slices of its last level, that are complete.
+// when the file is not one or holds no complete level. A file cut short keeps
+// the levels, or the depth slices of its last level, that are complete.
 std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file);
 
 }  // namespace Brimsel::TextureFileFormat

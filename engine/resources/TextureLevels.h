@@ -21,6 +21,10 @@ std::uint32_t FullMipChainLength(std::uint32_t width, std::uint32_t height);
 // the image holds no level, so nothing is to be created.
 std::uint32_t ChooseLevelCount(std::uint32_t requested, const TextureInfo& image);
 
+// Bytes a level holds packed, in 64 bits since sizes come from headers; 0 for
+// families whose size is not known here.
+std::uint64_t LevelByteCount(const PixelFormat& format, std::uint32_t width, std::uint32_t height, std::uint32_t level);
+
 // Rows of a level as the device lays them out: pixel rows, or rows of 4x4
 // blocks for DXT (a partial block row counts), at least 1.
 std::uint32_t LevelRowCount(const PixelFormat& format, std::uint32_t height, std::uint32_t level);

@@ -13,8 +13,9 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
-#include "game/app/GameGlobals.h"
-#include "game/progress/SaveData.h"
+#include "game/progress/achievements/AchievementManager.h"
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
 
 #include <cstring>
 
@@ -93,9 +94,11 @@ void ResetSession()
 // The player's profile: the save record and what the session takes from it.
 void LoadProfile()
 {
-    g_globals.gameMode = CLASSIC;
+    g_globals.gameMode = GameMode::CLASSIC;
     g_globals.reseedOnResume = false;
     g_globals.soundEffectPool = new SoundEffectPool;
+    // The achievements hear every statistic the session counts from here on.
+    AchievementManager::GetInstance();
     g_globals.saveData = new SaveData;
     g_globals.saveData->Load(GetGame()->GetVersion());
     g_globals.gameMode = g_globals.saveData->mode;

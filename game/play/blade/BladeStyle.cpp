@@ -3,10 +3,10 @@
 #include "engine/core/GameRandom.h"
 #include "engine/core/NameHash.h"
 #include "engine/core/ScalarMath.h"
-#include "game/app/LocalisedTexture.h"
 #include "game/play/blade/SlashEntity.h"
 #include "game/play/entities/EntityManager.h"
 #include "game/play/particles/ParticleManager.h"
+#include "game/shared/LocalisedTexture.h"
 
 #include <algorithm>
 #include <cmath>

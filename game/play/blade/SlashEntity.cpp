@@ -4,13 +4,13 @@
 #include "engine/input/InputEvent.h"
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
-#include "game/app/GameGlobals.h"
 #include "game/play/blade/BladeStyle.h"
 #include "game/play/blade/FadingTrails.h"
 #include "game/play/blade/SlashShared.h"
 #include "game/play/camera/FruitCamera.h"
 #include "game/play/input/PointerUnits.h"
 #include "game/play/particles/ParticleManager.h"
+#include "game/shared/GameGlobals.h"
 
 #include <algorithm>
 #include <cmath>

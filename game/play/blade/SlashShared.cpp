@@ -1,8 +1,8 @@
 #include "game/play/blade/SlashShared.h"
 
-#include "game/app/LocalisedTexture.h"
 #include "game/play/blade/BladeStyle.h"
 #include "game/play/blade/FadingTrails.h"
+#include "game/shared/LocalisedTexture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "engine/core/GameRandom.h"
 #include "engine/core/ScalarMath.h"
 #include "engine/render/MatrixManager.h"
-#include "game/app/GameQueries.h"
-#include "game/play/Easing.h"
+#include "game/play/curves/Easing.h"
+#include "game/shared/GameQueries.h"
 
 #include <cmath>
 

@@ -35,6 +35,9 @@ std::int32_t EntityManager::ResolveTypeName(std::uint32_t nameHash, bool& found)
 
 Entity* EntityManager::Create(std::int32_t type)
 {
+    // Without Init there are no lists to keep it in, nor a Clear to free it.
+    if (!m_initialised)
+        return nullptr;
     for (auto it = m_pool.rbegin(); it != m_pool.rend(); ++it) {
         Entity* entity = *it;
         if (entity->m_type != type)

@@ -30,7 +30,8 @@ public:
     std::int32_t ResolveTypeName(std::uint32_t nameHash, bool& found) const;
 
     // The newest pooled entity of the type (flag 0x01 cleared, all else as it
-    // was), else a new one from the factory; null when neither gives one.
+    // was), else a new one from the factory; null when neither gives one or
+    // the manager is not initialised.
     // The caller then calls its Init.
     Brimsel::Entity* Create(std::int32_t type);
     void Update(float dt);

@@ -4,10 +4,10 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/KeyCodes.h"
-#include "game/app/GameGlobals.h"
 #include "game/play/blade/SlashEntity.h"
 #include "game/play/entities/EntityManager.h"
 #include "game/play/input/PointerUnits.h"
+#include "game/shared/GameGlobals.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/play/input/PointerUnits.h"
 
 #include "engine/render/DisplayManager.h"
-#include "game/app/GameQueries.h"
+#include "game/shared/GameQueries.h"
 
 float LogicalPointerX(float value)
 {

@@ -7,8 +7,8 @@
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/resources/TextureCache.h"
-#include "game/app/GameQueries.h"
 #include "game/play/particles/ParticleLog.h"
+#include "game/shared/GameQueries.h"
 
 #include <algorithm>
 #include <cmath>

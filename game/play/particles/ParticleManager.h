@@ -3,8 +3,8 @@
 #include "engine/core/SmartPtr.h"
 #include "engine/render/ImmediateVertex.h"
 #include "engine/resources/Texture.h"
-#include "game/play/ParticleDefinitions.h"
 #include "game/play/particles/Particle.h"
+#include "game/play/particles/ParticleDefinitions.h"
 #include "game/play/particles/ParticleEmitter.h"
 
 #include <array>

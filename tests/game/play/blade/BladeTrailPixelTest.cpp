@@ -11,7 +11,6 @@
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
-#include "game/app/GameGlobals.h"
 #include "game/play/blade/BladeStyle.h"
 #include "game/play/blade/SlashEntity.h"
 #include "game/play/blade/SlashShared.h"
@@ -20,12 +19,15 @@
 #include "game/play/entities/EntityManager.h"
 #include "game/play/input/GameInputActions.h"
 #include "game/play/particles/ParticleManager.h"
+#include "game/shared/GameGlobals.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/input/InputContext.h"
 #include "platform/window/Window.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestFiles.h"
+
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -137,7 +139,6 @@ protected:
         m_entities.Shutdown();
         m_entities.SetFactory(EntityManager::Factory());
         GetTouchSlashes().fill(nullptr);
-        ClearGameGlobals();
         ReleaseImmediateDrawingResources();
         Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
         Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
@@ -191,6 +192,7 @@ protected:
         return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
     }
 
+    ScopedValue<GameGlobals> m_globals{g_globals};
     static constexpr float kDt = 1.0f / 60.0f;
     ScopedXmlScrambling m_scrambled{true};
     MountedPack m_pack;

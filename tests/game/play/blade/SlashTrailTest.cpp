@@ -2,10 +2,12 @@
 
 #include "engine/core/GameRandom.h"
 #include "engine/input/InputEvent.h"
-#include "game/app/GameGlobals.h"
 #include "game/play/blade/BladeStyle.h"
 #include "game/play/blade/FadingTrails.h"
 #include "game/play/blade/SlashShared.h"
+#include "game/shared/GameGlobals.h"
+
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,6 @@ protected:
     {
         ResetBladeStyle();
         UnloadSlashResources();
-        ClearGameGlobals();
     }
 
     // Moves the slash and offers its position as a trail point; true when
@@ -43,6 +44,7 @@ protected:
     }
     float CentreX(int point) const { return m_slash->GetStrip(0)[point * 2].x; }
 
+    ScopedValue<GameGlobals> m_globals{g_globals};
     std::unique_ptr<SlashEntity> m_slash;
 };
 
@@ -218,6 +220,7 @@ TEST_F(BladeStyleTest, PerSlashStartsAtARandomKeyAndEveryStrokeTakesTheNext)
     SetBladeStyle(4, keys, BladeColourMode::PER_SLASH, 1.0f, nullptr, nullptr, false, nullptr, nullptr);
     EXPECT_EQ(GetBladeStyle().phase, static_cast<float>(first));
 
+    const ScopedValue<GameGlobals> globals(g_globals);
     ClearGameGlobals();
     SlashEntity slash;
     slash.Init(0, 0, nullptr);

@@ -165,7 +165,8 @@ TEST_F(EntityManagerTest, ClearReleasesAndDeletesEveryEntityOnce)
 
     m_manager.Shutdown();
     m_manager.Update(0.0f);
-    EXPECT_EQ(m_manager.Create(kEntityFruit)->m_type, kEntityFruit) << "Create needs no Init";
+    EXPECT_EQ(m_manager.Create(kEntityFruit), nullptr) << "no lists to keep it in before Init";
+    EXPECT_EQ(g_made, 3);
 }
 
 TEST_F(EntityManagerTest, CreateWithoutAWayToMakeTheType)

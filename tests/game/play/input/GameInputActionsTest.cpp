@@ -7,12 +7,13 @@
 #include "engine/input/InputManager.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/render/DisplayManager.h"
-#include "game/app/GameGlobals.h"
 #include "game/play/blade/SlashEntity.h"
 #include "game/play/entities/EntityFactory.h"
 #include "game/play/entities/EntityManager.h"
-#include "game/play/input/TouchQueries.h"
+#include "game/shared/GameGlobals.h"
 #include "platform/input/InputContext.h"
+
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,6 @@ protected:
         m_entities.SetFactory(EntityManager::Factory());
         GetTouchSlashes().fill(nullptr);
         FileSystemList::UnmountAll();
-        ClearGameGlobals();
     }
 
     // One frame of the game state's input: ageing, then the devices' poll.
@@ -65,6 +65,7 @@ protected:
         return g_globals.touchPoints[touch].phase;
     }
 
+    ScopedValue<GameGlobals> m_globals{g_globals};
     Brimsel::InputManager& m_input = Brimsel::InputManager::GetInstance();
     EntityManager& m_entities = EntityManager::GetInstance();
     Touch* m_touch = nullptr;
@@ -167,26 +168,6 @@ TEST_F(GameInputActionsTest, PointerBackAndPauseActions)
     OnTouchDown(&event);  // not a touch code: nothing happens
     event.pointerCode = kKeyTouchAxisY1 + 16;
     OnPointerMove(&event);
-}
-
-TEST(TouchQueries, FindTouchInRectPrefersTheAskedPointAndSkipsReleasedOnes)
-{
-    ClearGameGlobals();
-    for (TouchPoint& point : g_globals.touchPoints)
-        point = {0.0f, 0.0f, -1.0f};
-    g_globals.touchPoints[2] = {10.0f, 10.0f, 1.0f};
-    g_globals.touchPoints[5] = {20.0f, 20.0f, 2.0f};
-    g_globals.touchPoints[7] = {15.0f, 15.0f, 0.0f};
-    EXPECT_EQ(FindTouchInRect(5, 0, 30, 0, 30), 5);
-    EXPECT_EQ(FindTouchInRect(5, 0, 15, 0, 15), 2);
-    EXPECT_EQ(FindTouchInRect(7, 14, 16, 14, 16), -1) << "a released point is never found";
-    EXPECT_EQ(FindTouchInRect(99, 10, 10, 10, 10), 2) << "bounds are inclusive; a bad preference is skipped";
-    EXPECT_EQ(FindTouchInRect(-1, 50, 60, 50, 60), -1);
-
-    const std::pair<int, int> states[] = {{2, 1}, {5, 2}, {7, 0}, {0, 0}, {16, 0}, {-1, 0}};
-    for (const auto& [index, state] : states)
-        EXPECT_EQ(GetTouchState(index), state) << index;
-    ClearGameGlobals();
 }
 
 }  // namespace

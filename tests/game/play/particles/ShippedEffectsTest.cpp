@@ -2,7 +2,7 @@
 
 #include "engine/core/NameHash.h"
 #include "engine/resources/TextureCache.h"
-#include "game/app/LocalisedTexture.h"
+#include "game/shared/LocalisedTexture.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/TestFiles.h"
 
