@@ -408,9 +408,10 @@ void SlashEntity::ShrinkTrail(float dt)
         } else {
             // Perpendicular to the way on to the next point, to its right.
             const ImmediateVertex& next = left[from + 2];
-            Vector3 along = {next.x - centre.x, next.y - centre.y, 0.0f};
-            along.Normalize();
-            normal = {along.y, -along.x, 0.0f};
+            const float dx = next.x - centre.x;
+            const float dy = next.y - centre.y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            normal = length > 0.0f ? Vector3{dy / length, -dx / length, 0.0f} : Vector3{};
         }
         Colour colour = m_colour;
         if (style.mode == BladeColourMode::NONE) {
