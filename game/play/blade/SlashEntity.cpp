@@ -263,16 +263,17 @@ void SlashEntity::AppendTrailPoint(const Vector3& point, Vector3 stroke, float s
 {
     if (!m_strips[0])
         return;
-    if (IsZero(stroke)) {
+    const bool noStroke = IsZero(stroke);
+    if (noStroke) {
         if (IsZero(m_stroke))
             return;
         stroke = m_stroke;
     }
-    Vector3 unit = stroke;
-    if (m_directionCount == 0)
-        unit = Vector3{};
-    else
+    Vector3 unit;
+    if (!noStroke && m_directionCount > 0) {
+        unit = stroke;
         unit.Normalize();
+    }
     m_directionRing[static_cast<std::size_t>(m_directionIndex)] = unit;
     m_stroke = stroke;
     const Angle16 a = Atan2ToAngle16(-stroke.x, stroke.y);
