@@ -428,11 +428,6 @@ void SlashEntity::ShrinkTrail(float dt)
         }
         ++kept;
     }
-    const int dropped = points - kept;
-    if (dropped > 0) {
-        m_segmentStart = m_segmentStart >= 0 ? std::max(m_segmentStart - dropped * 2, -1) : m_segmentStart;
-        m_segmentEnd = m_segmentEnd >= 0 ? std::max(m_segmentEnd - dropped * 2, -1) : m_segmentEnd;
-    }
     m_vertexCount = kept * 2;
 }
 
