@@ -1,22 +1,24 @@
 #include "game/shared/TouchQueries.h"
 
+#include "game/shared/GameGlobals.h"
+
 namespace {
 
-bool ActiveInside(const TouchPoint& point, float minX, float maxX, float minY, float maxY)
+bool IsActiveInside(int index, float minX, float maxX, float minY, float maxY)
 {
-    return point.phase > 0.0f && point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
+    const TouchPoint& point = g_globals.touchPoints[index];
+    return point.phase > 0.0f && minX <= point.x && point.x <= maxX && minY <= point.y && point.y <= maxY;
 }
 
 }  // namespace
 
 int FindTouchInRect(int preferred, float minX, float maxX, float minY, float maxY)
 {
-    if (preferred >= 0 && preferred < kTouchPointCount &&
-        ActiveInside(g_globals.touchPoints[preferred], minX, maxX, minY, maxY))
+    if (preferred >= 0 && preferred < kTouchPointCount && IsActiveInside(preferred, minX, maxX, minY, maxY))
         return preferred;
-    for (int index = 0; index < kTouchPointCount; ++index) {
-        if (ActiveInside(g_globals.touchPoints[index], minX, maxX, minY, maxY))
-            return index;
+    for (int i = 0; i < kTouchPointCount; ++i) {
+        if (IsActiveInside(i, minX, maxX, minY, maxY))
+            return i;
     }
     return -1;
 }

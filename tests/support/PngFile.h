@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gfx/GfxTypes.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -7,17 +9,17 @@
 #include <string>
 #include <vector>
 
-// Writes top-first 0xAARRGGBB pixels as an 8-bit RGB PNG, so that a pixel
-// test can leave a picture in the build folder to be looked at. The test
-// program links zlib.
-inline bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels, std::uint32_t width,
+// Pictures that pixel tests keep in the build folder, to be looked at.
+
+// An 8-bit RGB PNG of top-first ARGB pixels.
+inline bool WritePng(const std::string& path, const std::vector<Platform::PackedColour>& pixels, std::uint32_t width,
                      std::uint32_t height)
 {
     std::vector<std::uint8_t> raw;
     for (std::uint32_t y = 0; y < height; ++y) {
-        raw.push_back(0);  // no filter
+        raw.push_back(0);
         for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint32_t c = pixels[std::size_t{y} * width + x];
+            const Platform::PackedColour c = pixels[std::size_t{y} * width + x];
             raw.insert(
                 raw.end(),
                 {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
@@ -28,7 +30,6 @@ inline bool WritePng(const std::string& path, const std::vector<std::uint32_t>& 
     if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK)
         return false;
     packed.resize(packedSize);
-
     std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto chunk = [&file](const char* type, const std::vector<std::uint8_t>& data) {
         const auto length = static_cast<std::uint32_t>(data.size());
@@ -45,7 +46,7 @@ inline bool WritePng(const std::string& path, const std::vector<std::uint32_t>& 
     for (std::uint32_t value : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8)
             header.push_back(static_cast<std::uint8_t>(value >> shift));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+    header.insert(header.end(), {8, 2, 0, 0, 0});
     chunk("IHDR", header);
     chunk("IDAT", packed);
     chunk("IEND", {});

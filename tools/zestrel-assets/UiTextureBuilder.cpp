@@ -248,14 +248,6 @@ Canvas TextField()
     return canvas;
 }
 
-// White paper, so the particle colours tint it.
-Canvas ConfettiPiece()
-{
-    Canvas canvas(16, 16);
-    canvas.Fill(Polygon({3, 5, 13, 3, 13, 11, 3, 13}), kWhite);
-    return canvas;
-}
-
 void Add(ArchiveWriter& archive, const std::string& name, const Canvas& canvas)
 {
     archive.AddFile(name, Tex2Of(canvas.Image()));
@@ -289,5 +281,4 @@ void AddControlTextures(ArchiveWriter& archive)
     Add(archive, folder + "keyboard_field.tex", TextField());
     Add(archive, folder + "keyboard_toggle.tex", Key(128, 32, 0xFFA8D48Cu));
     Add(archive, folder + "keyboard_space.tex", SpacePicture());
-    Add(archive, "fruit/particles/confetti.tex", ConfettiPiece());
 }
