@@ -27,11 +27,16 @@ public:
 
     // The number of fruit definitions; a button of that fruit type is a bomb.
     virtual int GetFruitCount() const = 0;
-    // A fruit of that type held at the position, set up as a menu fruit of
-    // the button (spin, back-pointer, depth offset); null when none can be made.
+    // A new fruit of that type at the position, at rest and initialised, set
+    // up as the button's menu fruit: its spin x 0.2 with at least 0.75 in x
+    // and 0.5 in y (signs kept, zero counting as positive), the second spin
+    // the same, no tumbling, its back-pointer and menu flag set, depth offset
+    // 150. Null when none can be made.
     virtual MenuEntity* CreateMenuFruit(MenuButton* button, int fruitType, const Vector3& position) = 0;
-    // A bomb held at the position that fires onHit when it is hit, set up as
-    // the button's menu bomb (no falling, depth offset, scale x 0.85).
+    // A new bomb at the position, at rest and initialised, set up as the
+    // button's menu bomb: not falling, firing onHit when it is hit (after
+    // scattering, unless the button's scatterOnSlice is cleared), depth
+    // offset 150, scale x 0.85.
     virtual MenuEntity* CreateMenuBomb(MenuButton* button, const Brimsel::Delegate0<void>& onHit,
                                        const Vector3& position) = 0;
     virtual void ScatterFruitAndBombs() = 0;

@@ -33,6 +33,13 @@ void ScrollingMenu::Reset()
     m_touchedItem = nullptr;
 }
 
+ScrollingMenuItem* ScrollingMenu::GetSelectedItem() const
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= GetItemCount())
+        return nullptr;
+    return m_items[static_cast<std::size_t>(m_selectedIndex)];
+}
+
 void ScrollingMenu::SetViewWidth(float width)
 {
     m_viewWidth = width;

@@ -35,7 +35,8 @@ public:
     void Update(float dt) override;
     ControlKind GetKind() const override { return ControlKind::CONTROL_SCROLLING_MENU; }
 
-    virtual ScrollingMenuItem* GetSelectedItem() const { return m_items[static_cast<std::size_t>(m_selectedIndex)]; }
+    // Null while the menu holds no row there.
+    virtual ScrollingMenuItem* GetSelectedItem() const;
     virtual int GetSelectedIndex() const { return m_selectedIndex; }
     virtual float GetViewHeight() const { return m_viewHeight; }
     virtual float GetViewWidth() const { return m_viewWidth; }

@@ -145,6 +145,7 @@ TEST_F(ScrollingMenuTest, OnlyFreshPressesStartAndDeletingRowsClearsTheDragBit)
     menu->DeleteAllItems();
     EXPECT_FALSE(world.menuDragging);
     EXPECT_EQ(menu->GetItemCount(), 0);
+    EXPECT_EQ(menu->GetSelectedItem(), nullptr);
 
     scope.List().ResetScrollingMenus();
     EXPECT_EQ(menu->m_touchIndex, -1);
