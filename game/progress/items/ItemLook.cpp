@@ -1,21 +1,18 @@
 #include "game/progress/items/ItemLook.h"
 
+#include "game/progress/items/GameBackground.h"
+
 namespace {
 
-class NoItemLook final : public ItemLook {
-public:
-    void SetBladeStyle(const BladeLook&) override {}
-    void ResetBladeStyle() override {}
-    void SetBladeSettings(const BladeTrailSettings&) override {}
-    bool HasGameBackground() const override { return false; }
-    void LoadGameBackground(const char*) override {}
-};
-
-NoItemLook g_noLook;
-ItemLook* g_look = &g_noLook;
+ItemLook g_defaultLook;
+ItemLook* g_look = &g_defaultLook;
 
 }  // namespace
 
-void SetItemLook(ItemLook* look) { g_look = look != nullptr ? look : &g_noLook; }
+bool ItemLook::HasGameBackground() const { return GetGameBackground() != nullptr; }
+
+void ItemLook::LoadGameBackground(const char* name) { ::LoadGameBackground(name); }
+
+void SetItemLook(ItemLook* look) { g_look = look != nullptr ? look : &g_defaultLook; }
 
 ItemLook& GetItemLook() { return *g_look; }

@@ -2,9 +2,9 @@
 
 #include "engine/core/Colour.h"
 
-// Where an equipped item shows: the look of every slash and the game's
-// backdrop belong to the game play, which sits above the inventory and
-// plugs its own implementation in at set-up. Until then nothing changes.
+// Where an equipped item shows. The look of every slash belongs to the game
+// play, which sits above the inventory and plugs its own look in at set-up;
+// until then blades change nothing. Backgrounds go to the game background.
 
 // A blade's trail look, as the blade's record holds it.
 struct BladeLook {
@@ -36,13 +36,13 @@ class ItemLook {
 public:
     virtual ~ItemLook() = default;
 
-    virtual void SetBladeStyle(const BladeLook& look) = 0;
+    virtual void SetBladeStyle(const BladeLook&) {}
     // The look of a slash without a blade.
-    virtual void ResetBladeStyle() = 0;
-    virtual void SetBladeSettings(const BladeTrailSettings& settings) = 0;
-    virtual bool HasGameBackground() const = 0;
+    virtual void ResetBladeStyle() {}
+    virtual void SetBladeSettings(const BladeTrailSettings&) {}
+    virtual bool HasGameBackground() const;
     // Loads "<name>.tex" as the game background; null loads the default one.
-    virtual void LoadGameBackground(const char* name) = 0;
+    virtual void LoadGameBackground(const char* name);
 };
 
 // Installs where equips go; null puts back the one that does nothing.
