@@ -75,6 +75,7 @@ void DojoScreen::UnloadTextures()
 
 void DojoScreen::Release()
 {
+    ForgetButtons(true);
     BaseScreen::Release();
     m_texture.Reset();
     m_slide = 0.0f;
@@ -87,6 +88,7 @@ MenuButton* DojoScreen::MakeButton(const TextureRef& label, const Vector3& posit
     auto* button = new MenuButton(label, position, ButtonDelegate::Callee<DojoScreen>(this, handler).ToDelegate(),
                                   fruitType, Vector3{}, ButtonDelegate());
     button->Init();
+    button->m_onRemoved = ControlRemovedDelegate::Callee<DojoScreen>(this, &DojoScreen::OnButtonRemoved).ToDelegate();
     return button;
 }
 
@@ -139,6 +141,30 @@ void DojoScreen::CreateButtons()
         m_achievementsButton = MakeButton(s_achievementsLabel, Vector3{260.0f - W * 0.5f, 90.0f, 0.0f},
                                           &DojoScreen::OnAchievements, links.FindFruitIndex("strawberry"));
         add(m_achievementsButton);
+    }
+}
+
+void DojoScreen::ForgetButtons(bool close)
+{
+    // Buttons still listed must not call back into a hub that may be gone.
+    for (MenuButton** button :
+         {&m_backButton, &m_shopButton, &m_aboutButton, &m_optionsButton, &m_achievementsButton}) {
+        if (*button == nullptr)
+            continue;
+        (*button)->m_onSlice = ButtonDelegate();
+        (*button)->m_onRemoved = ControlRemovedDelegate();
+        if (close)
+            (*button)->RequestClose();
+        *button = nullptr;
+    }
+}
+
+void DojoScreen::OnButtonRemoved(HUDControl* control)
+{
+    for (MenuButton** button :
+         {&m_backButton, &m_shopButton, &m_aboutButton, &m_optionsButton, &m_achievementsButton}) {
+        if (*button == control)
+            *button = nullptr;
     }
 }
 
@@ -231,8 +257,8 @@ void DojoScreen::Update(float dt)
         m_slide *= 0.75f;
         if (m_slide > 0.0f && m_slide <= 0.001f) {
             m_slide = 0.0f;
-            // The sliced buttons remove themselves.
-            m_backButton = m_shopButton = m_aboutButton = m_optionsButton = m_achievementsButton = nullptr;
+            // The sliced and scattered buttons remove themselves.
+            ForgetButtons(false);
             MakeSubScreen();
         }
         break;

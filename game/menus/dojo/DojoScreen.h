@@ -35,6 +35,8 @@ public:
     void OnOptions() { OpenSubScreen(DOJO_OPEN_OPTIONS); }
     void OnAchievements() { OpenSubScreen(DOJO_OPEN_ACHIEVEMENTS); }
     void OnBack();
+    // A button the hub still points at has left the list.
+    void OnButtonRemoved(HUDControl* control);
 
     static void LoadTextures();
     static void UnloadTextures();
@@ -58,6 +60,8 @@ public:
 private:
     void OpenSubScreen(int state);
     void CreateButtons();
+    // Lets go of the buttons, closing them when asked.
+    void ForgetButtons(bool close);
     void MakeSubScreen();
     MenuButton* MakeButton(const TextureRef& label, const Vector3& position, void (DojoScreen::*handler)(),
                            int fruitType);

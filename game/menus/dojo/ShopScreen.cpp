@@ -190,6 +190,15 @@ void ShopScreen::Init()
 
 void ShopScreen::Release()
 {
+    // Buttons still listed must not call back into a shop that is gone.
+    for (MenuButton** button : {&m_backButton, &m_equipButton}) {
+        if (*button == nullptr)
+            continue;
+        (*button)->m_onRemoved = ControlRemovedDelegate();
+        (*button)->m_onSlice = ButtonDelegate();
+        (*button)->RequestClose();
+        *button = nullptr;
+    }
     if (m_list) {
         ScrollingMenu* list = m_list;
         m_list = nullptr;
