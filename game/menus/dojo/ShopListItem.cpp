@@ -121,8 +121,14 @@ void ShopListItem::SetPosition(Vector3 position)
 
 void ShopListItem::Render()
 {
-    if (!m_visible || !m_item)
+    if (!m_item)
         return;
+    if (!m_visible) {
+        // The shading belongs to the list, wherever its last row is.
+        if (m_isLast)
+            RenderShading();
+        return;
+    }
     if (m_isFirst)
         ShopScreen::s_lastRowKind = -1;
     const bool locked = m_item->IsLocked();
@@ -152,7 +158,7 @@ void ShopListItem::Render()
     if (m_newBadge > 0.0f) {
         const float s = m_newBadge * m_newBadge;
         DrawTexturedQuad(ShopScreen::s_newItemSmallTexture, Vector3{65.0f * s, 33.0f * s, 1.0f}, 0.0f,
-                         Vector3{p.x + labelWidth + 40.0f, labelY + 2.0f + ShopScreen::s_rowBob, 0.0f}, kWhite);
+                         Vector3{p.x + 62.0f, labelY + 2.0f + ShopScreen::s_rowBob, 0.0f}, kWhite);
     }
     if (m_equippedBadge > 0.0f) {
         const float s = m_equippedBadge * m_equippedBadge;
@@ -175,16 +181,18 @@ void ShopListItem::Render()
     if (m_owner)
         RenderDialogText(m_owner->PanelX());
 
-    if (m_isLast) {
-        // Shading above and below the selection band.
-        const float W = GetVirtualScreenWidth();
-        const float H = GetVirtualScreenHeight();
-        const float band = H * 0.5f - 31.0f;
-        const float x = (m_menu ? m_menu->m_position.x : 0.0f) - 2.0f;
-        for (float y : {H * 0.5f - band * 0.5f + 5.0f, band * 0.5f - H * 0.5f - 5.0f})
-            DrawTexturedQuad(ShopScreen::s_loadingTexture, Vector3{0.6041667f * W, band, 1.0f}, 0.0f,
-                             Vector3{x, y, 0.0f}, 0x80000000u);
-    }
+    if (m_isLast)
+        RenderShading();
+}
+
+void ShopListItem::RenderShading() const
+{
+    const float H = GetVirtualScreenHeight();
+    const float band = H * 0.5f - 31.0f;
+    const float x = (m_menu ? m_menu->m_position.x : 0.0f) - 2.0f;
+    for (float y : {H * 0.5f - band * 0.5f + 5.0f, band * 0.5f - H * 0.5f - 5.0f})
+        DrawTexturedQuad(ShopScreen::s_loadingTexture, Vector3{ShopScreen::ListWidth(), band, 1.0f}, 0.0f,
+                         Vector3{x, y, 0.0f}, 0x80000000u);
 }
 
 void ShopListItem::RenderDialogText(float x0) const

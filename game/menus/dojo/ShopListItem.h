@@ -29,6 +29,8 @@ public:
     static std::string RowTextOf(const ItemInfo& item, const SaveData* save);
     // The same for the shop's right panel, drawn by the shop.
     void RenderDialogText(float x0) const;
+    // The list's dimming above and below the selection band.
+    void RenderShading() const;
 
     ShopScreen* m_owner = nullptr;
     std::string m_rowText;
