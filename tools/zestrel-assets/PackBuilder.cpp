@@ -5,6 +5,7 @@
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
+#include "tools/zestrel-assets/ProgressTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 
@@ -76,6 +77,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddBitmapFonts(archive, error))
         return false;
     AddStandInTextures(archive);
+    AddProgressTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
     AddStandInModels(archive);
