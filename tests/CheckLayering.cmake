@@ -1,70 +1,62 @@
-# Fails when a source file includes a header of a layer it must not see.
-set(rules
-  "engine|#include [<\"](game/|SDL|GL/|EGL/)"
-  "game|#include [<\"](platform/|SDL|GL/|EGL/)"
-  "platform|#include [<\"](engine/|game/)")
-set(failures "")
-foreach(rule IN LISTS rules)
-  string(REPLACE "|" ";" parts "${rule}")
-  list(GET parts 0 folder)
-  list(SUBLIST parts 1 -1 pattern_parts)
-  list(JOIN pattern_parts "|" pattern)
-  file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
-  foreach(f IN LISTS files)
-    file(STRINGS "${f}" hits REGEX "${pattern}")
-    if(hits)
-      list(APPEND failures "${f}: ${hits}")
-    endif()
-  endforeach()
+# Fails when a file includes a header its folder may not see, by the table
+# in RULES (see LayeringRules.txt for its form).
+set(checked_roots engine/ game/ platform/ tools/ bench/ tests/ SDL GL/ EGL/ KHR/)
+
+file(STRINGS "${RULES}" lines)
+set(folders "")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+  list(POP_FRONT fields folder)
+  list(APPEND folders ${folder})
+  set(allowed_${folder} ${fields})
 endforeach()
 
-# Inside game/ the floors build on one another, left to right: each floor may
-# include the game folders of its row and no other. Every game folder needs a
-# row; rows for subfolders narrow their floor's (the save record knows nothing
-# of the achievements that listen to it). The game's tests keep to their
-# floor's row too.
-set(game_rows
-  "shared|shared"
-  "progress|shared progress"
-  "progress/stats|shared progress/stats"
-  "progress/save|shared progress/stats progress/save"
-  "progress/achievements|shared progress/stats progress/save progress/achievements progress/network progress/text"
-  "progress/scores|shared progress/stats progress/save progress/scores progress/network progress/text"
-  "ui|shared progress ui"
-  "play|shared progress ui play"
-  "menus|shared progress ui play menus"
-  "app|shared progress ui play menus app")
-foreach(root IN ITEMS game tests/game)
-  set(game_row_names "")
-  foreach(row IN LISTS game_rows)
-    string(REPLACE "|" ";" parts "${row}")
-    list(GET parts 0 folder)
-    list(GET parts 1 allowed_text)
-    string(REPLACE " " ";" allowed "${allowed_text}")
-    list(APPEND game_row_names "${folder}")
-    file(GLOB_RECURSE files "${SOURCE_DIR}/${root}/${folder}/*.h" "${SOURCE_DIR}/${root}/${folder}/*.cpp")
-    foreach(f IN LISTS files)
-      file(STRINGS "${f}" hits REGEX "#include [<\"]game/")
-      foreach(hit IN LISTS hits)
-        string(REGEX REPLACE ".*#include [<\"]game/(.*)/[^/]*[\">].*" "\\1" included "${hit}")
-        set(permitted FALSE)
-        foreach(prefix IN LISTS allowed)
-          if(included STREQUAL prefix OR included MATCHES "^${prefix}/")
-            set(permitted TRUE)
-          endif()
-        endforeach()
-        if(NOT permitted)
-          list(APPEND failures "${f}: ${hit} (${root}/${folder} builds only on: ${allowed_text})")
-        endif()
-      endforeach()
-    endforeach()
-  endforeach()
-  file(GLOB game_entries LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}/${root}" "${SOURCE_DIR}/${root}/*")
-  foreach(entry IN LISTS game_entries)
-    list(FIND game_row_names "${entry}" at)
-    if(IS_DIRECTORY "${SOURCE_DIR}/${root}/${entry}" AND at EQUAL -1)
-      list(APPEND failures "${root}/${entry}: a game folder without a row in the layering check")
+function(starts_with_any text prefixes result)
+  foreach(prefix IN LISTS prefixes)
+    string(FIND "${text}" "${prefix}" at)
+    if(at EQUAL 0)
+      set(${result} TRUE PARENT_SCOPE)
+      return()
     endif()
+  endforeach()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+foreach(top IN ITEMS engine game platform tools bench tests)
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.h" "${SOURCE_DIR}/${top}/*.cpp")
+  foreach(file IN LISTS files)
+    # The longest folder of the table that holds the file.
+    set(row "")
+    foreach(folder IN LISTS folders)
+      string(LENGTH "${folder}" length)
+      string(LENGTH "${row}" row_length)
+      string(FIND "${file}" "${folder}/" at)
+      if(at EQUAL 0 AND length GREATER row_length)
+        set(row "${folder}")
+      endif()
+    endforeach()
+    if(row STREQUAL "")
+      list(APPEND failures "${file}: no row of the layering table holds it")
+      continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" path "${include}")
+      starts_with_any("${path}" "${checked_roots}" checked)
+      if(NOT checked)
+        continue()
+      endif()
+      starts_with_any("${path}" "${allowed_${row}}" allowed)
+      if(NOT allowed)
+        list(JOIN allowed_${row} " " shown)
+        list(APPEND failures "${file}: ${path} (${row} may include ${shown})")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 

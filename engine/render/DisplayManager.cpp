@@ -1,7 +1,6 @@
 #include "engine/render/DisplayManager.h"
 
 #include "engine/render/DeviceResource.h"
-#include "engine/render/WindowProcedure.h"
 #include "platform/gfx/DeviceState.h"
 #include "platform/system/Clock.h"
 #include "platform/window/DisplayModes.h"
@@ -20,6 +19,13 @@ using Platform::StateValue;
 using Platform::TextureStageState;
 
 constexpr std::uint32_t kLostFrameSleepMilliseconds = 50;
+
+void PassWindowEventOn(const Platform::Event& event, void* context)
+{
+    auto* display = static_cast<DisplayManagerPC*>(context);
+    if (display != nullptr && display->GetWindowRouter() != nullptr)
+        display->GetWindowRouter()->OnWindowEvent(*display, event);
+}
 
 // Engine sampler codes: filter 0 nearest, 1 linear, 2 to 5 mip-mapped;
 // address 0 repeat, anything else clamp. The display always samples with these.
@@ -127,7 +133,7 @@ void DisplayManagerPC::CreateWindowAndDevice(void* instance, const char* title, 
     m_fullScreen = fullScreen;
     m_windowAndDeviceCreated = false;
 
-    Platform::SetEventHandler(&HandleDisplayWindowEvent, this);
+    Platform::SetEventHandler(&PassWindowEventOn, this);
     m_handlingEvents = true;
 
     DestroyWindowAndDevice();

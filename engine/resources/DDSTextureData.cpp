@@ -95,7 +95,7 @@ struct LevelSizer {
 
 }  // namespace
 
-DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level> levels) : levels_(std::move(levels))
+DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level> levels) : m_levels(std::move(levels))
 {
     info = description;
 }
@@ -103,9 +103,9 @@ DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level
 const std::uint8_t* DDSTextureData::GetLevel(std::uint32_t face, std::uint32_t level, std::size_t& length) const
 {
     length = 0;
-    if (level >= levels_.size() || face >= levels_[level].slices)
+    if (level >= m_levels.size() || face >= m_levels[level].slices)
         return nullptr;
-    const Level& held = levels_[level];
+    const Level& held = m_levels[level];
     length = held.sliceBytes;
     return held.bytes.data() + std::size_t{face} * held.sliceBytes;
 }

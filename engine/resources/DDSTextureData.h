@@ -25,10 +25,10 @@ public:
     // Slice `face` of the level; null when the file held no such slice.
     const std::uint8_t* GetLevel(std::uint32_t face, std::uint32_t level, std::size_t& length) const override;
 
-    std::size_t LevelCount() const { return levels_.size(); }
+    std::size_t LevelCount() const { return m_levels.size(); }
 
 private:
-    std::vector<Level> levels_;
+    std::vector<Level> m_levels;
 };
 
 // Reads a DDS file (uncompressed with channel masks, or DXT1 to DXT5). Null

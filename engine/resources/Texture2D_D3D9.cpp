@@ -1,8 +1,8 @@
 #include "engine/resources/Texture2D_D3D9.h"
 
 #include "engine/render/DeviceAccess.h"
+#include "engine/render/PixelFormat.h"
 #include "engine/resources/DxtDecoder.h"
-#include "engine/resources/PixelFormat.h"
 #include "engine/resources/TextureLevels.h"
 #include "platform/gfx/GraphicsDevice.h"
 

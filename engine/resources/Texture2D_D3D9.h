@@ -3,14 +3,13 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/SmartPtr.h"
 #include "engine/render/DeviceResource.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/TextureSource.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace Brimsel::D3D9 {
-
 // A texture over a source: uploads the source's pixels into a device texture
 // and uploads them again, whole, whenever the source announces a change.
 class Texture2D_D3D9 final : public Texture2D, public DeviceResource {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/resources/PixelFormat.h"
-#include "engine/resources/TextureInfo.h"
+#include "engine/render/PixelFormat.h"
+#include "engine/render/TextureInfo.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "engine/app/SystemManager.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/core/NameHash.h"
 #include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Direct.h"
@@ -128,7 +129,7 @@ void LoadProfile()
     sound.SetCategoryVolume("Music", static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
     sound.SetCategoryVolume("Default", static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
 
-    Brimsel::FontManager::Get().Init(1.0f, 1.0f);
+    Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }
 
 }  // namespace
@@ -165,6 +166,7 @@ void SetUpGame()
 
     LoadStringTables(g_globals.language, ReadStringTableFile);
 
+    Brimsel::RouteWindowEvents(display);
     display.CreateWindowAndDevice(nullptr, "Zestrel", fullScreen, 101);
     display.SetClearColour(Colour{0xFF000000u});
     display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});
@@ -190,5 +192,5 @@ void TearDownGame()
     Brimsel::DisplayManagerPC::Instance().Shutdown();
     Brimsel::SoundManagerPC::GetInstance().Shutdown();
     g_systemManager.Shutdown();
-    Brimsel::FontManager::Get().Shutdown();
+    Brimsel::FontManager::GetInstance().Shutdown();
 }

@@ -1,7 +1,7 @@
 #include "game/shared/LocalisedTexture.h"
 
 #include "engine/files/FileHandle.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/TextureCache.h"
 #include "game/shared/GameGlobals.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/EffectTextureBuilder.h"
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
@@ -77,6 +78,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddBitmapFonts(archive, error))
         return false;
     AddStandInTextures(archive);
+    AddEffectTextures(archive);
     AddProgressTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;

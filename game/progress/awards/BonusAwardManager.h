@@ -2,7 +2,7 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/SmartPtr.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "game/progress/awards/BonusAward.h"
 
 #include <cstdint>

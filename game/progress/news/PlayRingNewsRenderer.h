@@ -2,7 +2,7 @@
 
 #include "engine/core/SmartPtr.h"
 #include "engine/core/Vector.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <array>
 #include <cstdint>

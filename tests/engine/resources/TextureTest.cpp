@@ -11,6 +11,7 @@
 #include "engine/resources/TextureFileReader.h"
 #include "engine/resources/TextureFileWriter.h"
 #include "platform/gfx/GraphicsDevice.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -217,8 +218,8 @@ TEST_F(TextureTest, VolumeAndCubeFilesGiveNoTexture)
 
 TEST(TextureWithoutDevice, IsMadeButNotCreatedAndBindsNothing)
 {
+    const DisplayDeviceScope noDevice(nullptr);
     Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-    display.SetDevice(nullptr);
     const Bytes pixels(8 * 4 * 4, 1);
     SmartPtr<Texture2D> texture = CreateTexture2D(SmartPtr<TextureSource>(
         new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::X8R8G8B8, 8, 4), pixels.size())));
@@ -242,7 +243,6 @@ TEST(TextureWithoutDevice, IsMadeButNotCreatedAndBindsNothing)
     display.SetDeviceReady(true);
     EXPECT_TRUE(second->IsCreated());
     EXPECT_TRUE(texture->IsCreated());
-    display.SetDevice(nullptr);
 }
 
 class TextureWithoutS3tcTest : public TextureDeviceTest {

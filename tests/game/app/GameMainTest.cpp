@@ -11,6 +11,7 @@
 #include "game/shared/GameGlobals.h"
 #include "platform/system/ManualClock.h"
 #include "platform/window/EventPump.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 

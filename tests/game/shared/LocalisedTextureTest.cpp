@@ -1,6 +1,6 @@
 #include "game/shared/LocalisedTexture.h"
 
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include "game/shared/GameGlobals.h"
 #include "tests/support/ScopedValue.h"

@@ -4,6 +4,7 @@
 #include "engine/files/XmlFile.h"
 #include "engine/render/DisplayManager.h"
 #include "game/progress/save/SavePath.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
