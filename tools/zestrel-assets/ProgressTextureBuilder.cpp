@@ -59,11 +59,13 @@ bool ThreeDots(float x, float y)
     return Length(x + 11.0f, y - 6.0f) <= 7.0f || Length(x - 11.0f, y - 6.0f) <= 7.0f || Length(x, y + 9.0f) <= 7.0f;
 }
 
+// An apple: two lobes, a stem and a leaf.
 bool Fruit(float x, float y)
 {
-    const bool body = Length(x, y - 3.0f) <= 14.0f;
-    const bool leaf = Length(x - 6.0f, y + 15.0f) <= 5.0f && x > 2.0f;
-    return body || leaf;
+    const bool body = Length(x - 6.0f, y - 3.0f) <= 11.0f || Length(x + 6.0f, y - 3.0f) <= 11.0f;
+    const bool stem = std::fabs(x) <= 1.5f && y >= -18.0f && y <= -6.0f;
+    const bool leaf = Length((x - 7.0f) / 1.8f, y + 13.0f) <= 3.5f;
+    return body || stem || leaf;
 }
 
 bool Calendar(float x, float y)
