@@ -92,6 +92,16 @@ TEST_F(WidgetTest, SliderFollowsTheFingerFromTheFrameAfterThePress)
     Frame([] { TouchDriver::Press(1, 0.0f, 110.0f); });
     Frame([] { TouchDriver::Move(1, -115.0f, 110.0f); });
     EXPECT_EQ(slider->m_value, 0);
+    Frame([] { TouchDriver::Release(1); });
+
+    // A range that does not start at 0 maps the bar onto itself.
+    slider->m_minValue = 10;
+    slider->m_maxValue = 20;
+    Frame([] { TouchDriver::Press(2, -40.0f, 110.0f); });
+    Frame([] { TouchDriver::Move(2, -40.0f, 110.0f); });
+    EXPECT_EQ(slider->m_value, 15);
+    Frame([] { TouchDriver::Move(2, -116.0f, 110.0f); });
+    EXPECT_EQ(slider->m_value, 10);
 }
 
 TEST_F(WidgetTest, OptionButtonsOfAGroupKeepOneChosen)
