@@ -299,14 +299,7 @@ TEST_F(ScreenPixelTest, KeyboardTypedTextAndAnOpenDropDown)
                                 "Fran\xC3\xA7"
                                 "ais",
                                 "Deutsch", "Espa\xC3\xB1ol", "Italiano"};
-    auto* combo = new ComboBox;
-    combo->m_items = &options;
-    combo->m_selected = 1;
-    combo->m_visibleRows = 4;
-    combo->m_boxWidth = 128.0f;
-    combo->m_boxHeight = 16.0f;
-    combo->m_size = Vector3{1.0f, 1.0f, 1.0f};
-    combo->m_position = Vector3{-150.0f, 120.0f, 0.0f};
+    ComboBox* combo = MakeComboBox(options, 1, Vector3{-150.0f, 120.0f, 0.0f});
     combo->m_font = &m_font;
     combo->m_label = "Language";
     scope.List().Add(combo);
