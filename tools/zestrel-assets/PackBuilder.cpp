@@ -8,6 +8,7 @@
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
+#include "tools/zestrel-assets/UiTextureBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -77,6 +78,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddBitmapFonts(archive, error))
         return false;
     AddStandInTextures(archive);
+    AddControlTextures(archive);
     AddEffectTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
