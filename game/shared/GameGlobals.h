@@ -8,12 +8,14 @@ class ControlList;
 class FruitCamera;
 class SaveData;
 class SystemSettings;
-class BitmapFont;
 class MainScreen;
 class GameOverScreen;
 class TutorialControl;
 class TimeControl;
 class SoundEffectPool;
+namespace Brimsel {
+class BitmapFont;
+}
 
 // One touch contact in logical units (centre origin, y up).
 struct TouchPoint {
@@ -52,11 +54,11 @@ struct GameGlobals {
     FruitCamera* camera = nullptr;
     SaveData* saveData = nullptr;
     SystemSettings* systemSettings = nullptr;
-    BitmapFont* mainFont = nullptr;
-    BitmapFont* numbersFont = nullptr;
-    BitmapFont* silverNumbersFont = nullptr;
-    BitmapFont* arcadeResultsFont = nullptr;
-    BitmapFont* blueNumbersFont = nullptr;
+    Brimsel::BitmapFont* mainFont = nullptr;
+    Brimsel::BitmapFont* numbersFont = nullptr;
+    Brimsel::BitmapFont* silverNumbersFont = nullptr;
+    Brimsel::BitmapFont* arcadeResultsFont = nullptr;
+    Brimsel::BitmapFont* blueNumbersFont = nullptr;
     bool reseedOnResume = false;
     float bombSize = 0.0f;
     float bombCollision = 0.0f;

@@ -34,3 +34,5 @@ int GetTouchState(int index)
         return 1;
     return 0;
 }
+
+const TouchPoint& GetTouchPoint(int index) { return g_globals.touchPoints[index]; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shared/GameGlobals.h"
+
 // Queries over the 16 touch points of the game globals, which every control
 // polls once per frame instead of receiving input events.
 
@@ -8,3 +10,5 @@
 int FindTouchInRect(int preferred, float minX, float maxX, float minY, float maxY);
 // 2 pressed this frame, 1 held, 0 otherwise (or for an index outside 0..15).
 int GetTouchState(int index);
+// The touch point of an index 0..15, which a control copies to follow it.
+const TouchPoint& GetTouchPoint(int index);

@@ -9,6 +9,7 @@
 #include "tools/zestrel-assets/ProgressTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
+#include "tools/zestrel-assets/UiTextureBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -78,6 +79,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddBitmapFonts(archive, error))
         return false;
     AddStandInTextures(archive);
+    AddControlTextures(archive);
     AddEffectTextures(archive);
     AddProgressTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
