@@ -102,6 +102,8 @@ AchievementManager::AchievementManager() { Listen(true); }
 AchievementManager::~AchievementManager()
 {
     Listen(false);
+    // At exit the interface that made the banners may be gone already.
+    m_bannerMaker = nullptr;
     Clear();
 }
 

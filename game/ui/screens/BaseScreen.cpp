@@ -173,8 +173,10 @@ void BaseScreen::DrawTitleBar(const TextureRef& title, float slide, const Vector
     DrawTexturedQuad(s_titleTexture, Vector3{170.0f, 85.0f, 1.0f}, 0.0f,
                      Vector3{width * 0.5f - 66.0f, height * 0.5f - 26.0f + 48.0f * (1.0f - slide), 0.0f}, 0xFFFFFFFFu);
     if (title) {
+        // Depth 1, not 0: the quad is as flat either way, but a zero scale
+        // would leave its normals nothing to light.
         DrawTexturedQuad(
-            title, Vector3{(TextureWidth(title) + 1.0f) * 0.5f, (TextureHeight(title) + 1.0f) * 0.5f, 0.0f}, 0.0f,
+            title, Vector3{(TextureWidth(title) + 1.0f) * 0.5f, (TextureHeight(title) + 1.0f) * 0.5f, 1.0f}, 0.0f,
             Vector3{titlePosition.x, titlePosition.y - 55.0f * (1.0f - slide), titlePosition.z}, 0xFFFFFFFFu);
     }
 }

@@ -63,7 +63,7 @@ void SliderControl::SetValueFromTouch()
     } else if (std::fabs(d) > halfWidth) {
         m_value = m_maxValue;
     } else {
-        // Counted from the minimum, which is the Part's rule for ranges from 0.
+        // Counted from the minimum, so a range from 0 maps as it always has.
         const float t = (m_touch.point.x - (m_position.x - halfWidth)) / m_barWidth;
         m_value = m_minValue + static_cast<int>(t * static_cast<float>(m_maxValue - m_minValue) + 0.5f);
         m_value = std::clamp(m_value, m_minValue, m_maxValue);

@@ -119,6 +119,7 @@ TEST_F(ShippedProgressDataTest, BonusAwardsHaveCombosAndTextsInBothLanguages)
                 EXPECT_NE(award.m_format, kStringNotFound);
                 EXPECT_FALSE(award.m_format.empty());
                 EXPECT_GT(award.m_points, 0);
+                EXPECT_NE(award.m_texture, nullptr);
             }
         }
         EXPECT_TRUE(namesAnAchievement);
@@ -138,6 +139,7 @@ TEST_F(ShippedProgressDataTest, EveryShippedAchievementHasAWayToBeEarned)
         EXPECT_GE(achievement->m_type, 0);
         EXPECT_NE(achievement->m_title, kStringNotFound);
         if (achievement->IsListed()) {
+            EXPECT_NE(achievement->m_texture, nullptr);
             ASSERT_NE(achievement->m_description, nullptr);
             EXPECT_STRNE(achievement->m_description, kStringNotFound);
         }

@@ -14,6 +14,8 @@
 #include "game/ui/overlays/TutorialControl.h"
 #include "game/ui/screens/BaseScreen.h"
 #include "game/ui/widgets/CheckBox.h"
+#include "game/ui/widgets/DropDown.h"
+#include "game/ui/widgets/KeyboardControl.h"
 #include "game/ui/widgets/SliderControl.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -50,8 +52,16 @@ bool Yellow(PackedColour c) { return Channel(c, 16) > 200 && Channel(c, 8) > 200
 // The screen of the picture: only the title bar of its own.
 class TitleBarScreen : public BaseScreen {
 public:
-    void Render(const Vector3&) override { DrawTitleBar(TextureRef(), m_slide, Vector3{}); }
-    void Update(float) override { m_slide += (1.0f - m_slide) * 0.25f; }
+    void Render(const Vector3&) override { DrawTitleBar(m_title, m_slide, m_titlePosition); }
+    void Update(float) override
+    {
+        if (!m_frozen)
+            m_slide += (1.0f - m_slide) * 0.25f;
+    }
+
+    TextureRef m_title;
+    Vector3 m_titlePosition;
+    bool m_frozen = false;
 };
 
 class ScreenPixelTest : public ::testing::Test {
@@ -126,6 +136,30 @@ protected:
         MatrixManager::Apply(false);
     }
 
+    // One frame's drawing of the list over the world, read back.
+    std::vector<PackedColour> DrawFrame(ControlList& list)
+    {
+        BeginFrame();
+        DrawEntities();
+        m_device->SetRenderState(RenderState::ZWriteEnable, 0);
+        list.PreRenderAll(kFrame);
+        for (HUDLayer layer : kLayerPassOrder)
+            list.DrawLayer(LayerBit(layer));
+        std::vector<PackedColour> pixels = ReadPixels(*m_device, kWidth, kHeight);
+        Brimsel::DisplayManagerPC::Instance().EndFrame();
+        return pixels;
+    }
+    // How many pixels of a logical rectangle pass a test.
+    template <class Test>
+    static int Count(const std::vector<PackedColour>& pixels, float left, float bottom, float right, float top,
+                     Test test)
+    {
+        int found = 0;
+        for (float y = bottom; y < top; y += 1.0f)
+            for (float x = left; x < right; x += 1.0f)
+                found += test(At(pixels, x, y)) ? 1 : 0;
+        return found;
+    }
     // The pixel of a logical point (origin at the centre, y up).
     static PackedColour At(const std::vector<PackedColour>& pixels, float x, float y)
     {
@@ -190,23 +224,11 @@ TEST_F(ScreenPixelTest, TitleBarAndFruitButton)
     hint.m_hintTimer = 1.2f;
     scope.Frame(0.0f);
 
-    BeginFrame();
-    DrawEntities();
-    m_device->SetRenderState(RenderState::ZWriteEnable, 0);
-    scope.List().PreRenderAll(kFrame);
-    for (HUDLayer layer : kLayerPassOrder)
-        scope.List().DrawLayer(LayerBit(layer));
-    const std::vector<PackedColour> pixels = ReadPixels(*m_device, kWidth, kHeight);
-    Brimsel::DisplayManagerPC::Instance().EndFrame();
+    const std::vector<PackedColour> pixels = DrawFrame(scope.List());
     EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/ui_screen.png", pixels, kWidth, kHeight));
 
-    // How many pixels of a logical rectangle pass a test.
-    const auto count = [&pixels](float left, float bottom, float right, float top, bool (*test)(PackedColour)) {
-        int found = 0;
-        for (float y = bottom; y < top; y += 1.0f)
-            for (float x = left; x < right; x += 1.0f)
-                found += test(At(pixels, x, y)) ? 1 : 0;
-        return found;
+    const auto count = [&pixels](float left, float bottom, float right, float top, auto test) {
+        return Count(pixels, left, bottom, right, top, test);
     };
     // The logo's letters, slid down to rest around (W/2 - 66, H/2 - 26).
     EXPECT_GT(count(140.0f, 135.0f, 235.0f, 175.0f, Orange), 300);
@@ -224,6 +246,85 @@ TEST_F(ScreenPixelTest, TitleBarAndFruitButton)
     EXPECT_GT(count(105.0f, 33.0f, 170.0f, 52.0f, Yellow), 40);  // "Sound"
 
     scope.List().Remove(&hint);
+}
+
+TEST_F(ScreenPixelTest, AHiddenTitleBarLeavesTheScreenAndTheTitleRisesWithIt)
+{
+    ListScope scope;
+    auto* screen = new TitleBarScreen;
+    screen->m_title = LoadLocalisedTexture("checked.tex");
+    screen->m_titlePosition = Vector3{-100.0f, 100.0f, 0.0f};
+    screen->m_frozen = true;
+    scope.List().Add(screen);
+    // Slide 0: both strips and the logo off screen, the title 55 lower.
+    const std::vector<PackedColour> hidden = DrawFrame(scope.List());
+    EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/ui_title_hidden.png", hidden, kWidth, kHeight));
+    EXPECT_EQ(At(hidden, 236.0f, 140.0f), kBackground);
+    EXPECT_EQ(At(hidden, -236.0f, -140.0f), kBackground);
+    EXPECT_EQ(Count(hidden, 100.0f, 115.0f, 239.0f, 150.0f, Orange), 0);
+    const auto ticked = [](PackedColour c) { return Green(c); };
+    EXPECT_GT(Count(hidden, -110.0f, 35.0f, -90.0f, 55.0f, ticked), 20);
+    EXPECT_EQ(Count(hidden, -110.0f, 90.0f, -90.0f, 110.0f, ticked), 0);
+
+    screen->m_slide = 1.0f;
+    const std::vector<PackedColour> shown = DrawFrame(scope.List());
+    EXPECT_GT(Count(shown, -110.0f, 90.0f, -90.0f, 110.0f, ticked), 20);
+    EXPECT_GT(Count(shown, 100.0f, 115.0f, 239.0f, 150.0f, Orange), 100);
+    EXPECT_LT(Brightness(At(shown, -236.0f, -140.0f)), Brightness(kBackground));
+}
+
+TEST_F(ScreenPixelTest, KeyboardTypedTextAndAnOpenDropDown)
+{
+    ListScope scope;
+    auto* keyboard = new KeyboardControl;
+    keyboard->m_position = Vector3{100.0f, -70.0f, 0.0f};
+    keyboard->m_maxLength = 5;
+    keyboard->m_keyTexture = LoadLocalisedTexture("keyboard_key.tex");
+    keyboard->m_spaceKeyTexture = LoadLocalisedTexture("keyboard_space_key.tex");
+    keyboard->m_backKeyTexture = LoadLocalisedTexture("keyboard_back_key.tex");
+    keyboard->m_fieldTexture = LoadLocalisedTexture("keyboard_field.tex");
+    keyboard->m_toggleTexture = LoadLocalisedTexture("keyboard_toggle.tex");
+    keyboard->m_spaceTexture = LoadLocalisedTexture("keyboard_space.tex");
+    keyboard->m_layerMask = LayerBit(HUDLayer::LAYER_OVERLAY);
+    keyboard->Init();
+    scope.List().Add(keyboard);
+    keyboard->AddCharacter("\xE3\x81\x9F", 4.0f);  // た
+    keyboard->AddCharacter("\xE3\x81\x93", -3.0f);  // こ
+    keyboard->AddCharacter("\xE3\x82\x84", 2.0f);  // や
+
+    ListBox::LoadTextures();
+    ComboBox::LoadTextures();
+    VerticalScroller::LoadTextures();
+    const OptionList options = {"English",
+                                "Fran\xC3\xA7"
+                                "ais",
+                                "Deutsch", "Espa\xC3\xB1ol", "Italiano"};
+    ComboBox* combo = MakeComboBox(options, 1, Vector3{-150.0f, 120.0f, 0.0f});
+    combo->m_font = &m_font;
+    combo->m_label = "Language";
+    scope.List().Add(combo);
+    TouchDriver::Press(0, -150.0f, 120.0f);
+    scope.List().Update(kFrame);
+    TouchDriver::Age();
+    TouchDriver::Release(0);
+    for (int i = 0; i < 3; ++i)
+        scope.Frame();
+    ASSERT_NE(combo->m_list, nullptr);
+
+    const std::vector<PackedColour> pixels = DrawFrame(scope.List());
+    EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/ui_keyboard.png", pixels, kWidth, kHeight));
+    // Key glyphs: white strokes on the brown keys of the left grid.
+    const auto white = [](PackedColour c) { return Brightness(c) > 600; };
+    EXPECT_GT(Count(pixels, -30.0f, -60.0f, 60.0f, 40.0f, white), 100);
+    // The typed kana on their backings in the field above the keys.
+    EXPECT_GT(Count(pixels, 45.0f, 65.0f, 105.0f, 85.0f, white), 20);
+    // The open list: its rows below the box, the chosen one blue.
+    const auto blue = [](PackedColour c) { return Channel(c, 0) > 200 && Channel(c, 16) < 60; };
+    EXPECT_GT(Count(pixels, -210.0f, 70.0f, -90.0f, 110.0f, blue), 200);
+
+    VerticalScroller::UnloadTextures();
+    ComboBox::UnloadTextures();
+    ListBox::UnloadTextures();
 }
 
 }  // namespace

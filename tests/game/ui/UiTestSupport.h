@@ -9,6 +9,7 @@
 #include "game/ui/buttons/MenuEntity.h"
 #include "game/ui/buttons/MenuWorld.h"
 #include "game/ui/controls/ControlList.h"
+#include "game/ui/widgets/DropDown.h"
 #include "tests/support/ScopedValue.h"
 
 #include <cmath>
@@ -223,6 +224,21 @@ private:
     bool m_seen[kTouchPointCount] = {};
     TouchPoint m_last[kTouchPointCount] = {};
 };
+
+// A combo box as a screen would fill it: a 128 x 16 box of four rows over
+// the options, the chosen one given.
+inline ComboBox* MakeComboBox(const OptionList& options, std::size_t selected, const Vector3& position)
+{
+    auto* combo = new ComboBox;
+    combo->m_items = &options;
+    combo->m_selected = selected;
+    combo->m_visibleRows = 4;
+    combo->m_boxWidth = 128.0f;
+    combo->m_boxHeight = 16.0f;
+    combo->m_size = Vector3{1.0f, 1.0f, 1.0f};
+    combo->m_position = position;
+    return combo;
+}
 
 inline Brimsel::Delegate0<void> CountInto(int& counter)
 {

@@ -92,6 +92,16 @@ TEST_F(WidgetTest, SliderFollowsTheFingerFromTheFrameAfterThePress)
     Frame([] { TouchDriver::Press(1, 0.0f, 110.0f); });
     Frame([] { TouchDriver::Move(1, -115.0f, 110.0f); });
     EXPECT_EQ(slider->m_value, 0);
+    Frame([] { TouchDriver::Release(1); });
+
+    // A range that does not start at 0 maps the bar onto itself.
+    slider->m_minValue = 10;
+    slider->m_maxValue = 20;
+    Frame([] { TouchDriver::Press(2, -40.0f, 110.0f); });
+    Frame([] { TouchDriver::Move(2, -40.0f, 110.0f); });
+    EXPECT_EQ(slider->m_value, 15);
+    Frame([] { TouchDriver::Move(2, -116.0f, 110.0f); });
+    EXPECT_EQ(slider->m_value, 10);
 }
 
 TEST_F(WidgetTest, OptionButtonsOfAGroupKeepOneChosen)
@@ -114,15 +124,7 @@ TEST_F(WidgetTest, OptionButtonsOfAGroupKeepOneChosen)
 TEST_F(WidgetTest, ComboBoxOpensAListWhoseChoiceClosesItANextFrame)
 {
     const OptionList options = {"one", "two", "three", "four", "five"};
-    auto* combo = new ComboBox;
-    combo->m_items = &options;
-    combo->m_selected = 4;
-    combo->m_visibleRows = 4;
-    combo->m_boxWidth = 128.0f;
-    combo->m_boxHeight = 16.0f;
-    combo->m_size = Vector3{1.0f, 1.0f, 1.0f};
-    combo->m_position = Vector3{0.0f, 100.0f, 0.0f};
-    Listed(combo);
+    ComboBox* combo = Listed(MakeComboBox(options, 4, Vector3{0.0f, 100.0f, 0.0f}));
 
     Frame([] { TouchDriver::Press(0, 0.0f, 100.0f); });
     ASSERT_NE(combo->m_list, nullptr);

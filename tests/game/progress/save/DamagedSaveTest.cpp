@@ -126,11 +126,16 @@ TEST_F(DamagedSaveTest, ADamagedFileIsSetAsideAndTheBackupTakesItsPlace)
         RemoveSaveFiles();
         const std::string good = StoreGoodSave();
         c.damage(path, good);
+        const bool damagedFile = std::filesystem::is_regular_file(path);
+        const std::string damaged = damagedFile ? ReadBytes(path) : std::string();
 
         const SaveData restored = Loaded();
         EXPECT_EQ(restored.modeHighScores[1], 55) << c.what;
         EXPECT_EQ(restored.GetStatByName("games"), 9) << c.what;
         EXPECT_TRUE(std::filesystem::exists(path + ".corrupt")) << c.what;
+        if (damagedFile) {
+            EXPECT_EQ(ReadBytes(path + ".corrupt"), damaged) << c.what;
+        }
         // The good copy is the save again, and stays the backup across the
         // next save.
         EXPECT_EQ(ReadBytes(path), good) << c.what;

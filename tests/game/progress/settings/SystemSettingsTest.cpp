@@ -151,6 +151,22 @@ TEST_F(SystemSettingsTest, ADamagedFileLeavesTheDefaultsAndIsKeptAside)
     EXPECT_EQ(ReadBytes(path + ".corrupt"), "<save_file><display width=");
 }
 
+TEST_F(SystemSettingsTest, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    SystemSettings settings(display);
+    settings.m_language = 1;
+    ASSERT_TRUE(settings.Save("1.6.1"));
+    const std::string stored = ReadBytes(path);
+    FileSystemList::UnmountAll();
+    auto* readOnly = new Brimsel::FileSystem_Direct;
+    readOnly->SetRoot(nullptr, true);
+    FileSystemList::Mount(readOnly, 0, 0);
+    settings.m_language = 0;
+    EXPECT_FALSE(settings.Save("1.6.1"));
+    EXPECT_EQ(ReadBytes(path), stored);
+    EXPECT_EQ(Loaded().m_language, 1);
+}
+
 TEST_F(SystemSettingsTest, TheLanguageFollowsTheUserUntilChosen)
 {
     SystemSettings settings(display);
