@@ -295,6 +295,10 @@ void ReadFruitDefinitions(const TiXmlDocument& document)
     state.models.clear();
     state.total = 0;
     state.exists = true;
+    if (document.Error()) {
+        LogFruitProblem("%s does not parse (%s); no fruit defined", kFruitListFile, document.ErrorDesc());
+        return;
+    }
     const TiXmlElement* root = document.RootElement();
     if (root == nullptr || std::strcmp(root->Value(), "fruitInfoFile") != 0) {
         LogFruitProblem("%s has no \"fruitInfoFile\" root; no fruit defined", kFruitListFile);
