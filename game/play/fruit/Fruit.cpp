@@ -298,7 +298,7 @@ void Fruit::Throw()
     }
 }
 
-bool Fruit::UpdateWhole(float dtScaled, float steps)
+bool Fruit::UpdateWhole(float dtScaled)
 {
     if (m_throwDelay > 0.0f) {
         const bool clockRuns = !g_globals.paused && !(g_globals.bombCountdown > 0.0f) &&
@@ -322,7 +322,6 @@ bool Fruit::UpdateWhole(float dtScaled, float steps)
         m_half2Position = m_position;
         m_half2Velocity = m_velocity;
     }
-    (void)steps;
     if (m_splitTimer > 0.0f) {
         m_splitTimer -= dtScaled;
         if (m_splitTimer <= 0.0f)
@@ -395,7 +394,7 @@ void Fruit::Update(float dt)
     const float steps = dtScaled * 60.0f;
     if (m_sliced)
         UpdateSliced(dtScaled, steps);
-    else if (!UpdateWhole(dtScaled, steps))
+    else if (!UpdateWhole(dtScaled))
         return;
     RotateHalves(steps);
     if (IsOutOfPlay())
