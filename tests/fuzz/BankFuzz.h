@@ -37,4 +37,17 @@ inline std::vector<std::uint8_t> BankFile(const char (&magic)[4], const std::uin
 #endif
 }
 
+// Reads the input as a bank with reader; false, the message used, when the
+// reader refuses it.
+template <class Data, class Reader>
+bool ReadFuzzedBank(const char (&magic)[4], Reader reader, const std::uint8_t* data, std::size_t size, Data& out)
+{
+    const std::vector<std::uint8_t> file = BankFile(magic, data, size);
+    std::string error;
+    if (reader(file, out, error))
+        return true;
+    Use(error);
+    return false;
+}
+
 }  // namespace Fuzz

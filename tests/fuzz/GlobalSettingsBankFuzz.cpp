@@ -3,13 +3,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::uint8_t> file = Fuzz::BankFile(Platform::kGlobalSettingsMagic, data, size);
     Platform::GlobalSettingsData settings;
-    std::string error;
-    if (!Platform::ReadGlobalSettings(file, settings, error)) {
-        Fuzz::Use(error);
+    if (!Fuzz::ReadFuzzedBank(Platform::kGlobalSettingsMagic, Platform::ReadGlobalSettings, data, size, settings))
         return 0;
-    }
     for (const auto& category : settings.categories) {
         Fuzz::Use(category.name);
         Fuzz::Use(category.volume);

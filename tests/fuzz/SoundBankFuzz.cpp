@@ -4,13 +4,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::uint8_t> file = Fuzz::BankFile(Platform::kSoundBankMagic, data, size);
     Platform::SoundBankData bank;
-    std::string error;
-    if (!Platform::ReadSoundBank(file, bank, error)) {
-        Fuzz::Use(error);
+    if (!Fuzz::ReadFuzzedBank(Platform::kSoundBankMagic, Platform::ReadSoundBank, data, size, bank))
         return 0;
-    }
     Fuzz::Use(bank.name);
     for (const std::string& name : bank.waveBanks)
         Fuzz::Use(name);

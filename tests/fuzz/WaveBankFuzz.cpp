@@ -4,13 +4,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::uint8_t> file = Fuzz::BankFile(Platform::kWaveBankMagic, data, size);
     Platform::WaveBankData bank;
-    std::string error;
-    if (!Platform::ReadWaveBank(file, bank, error)) {
-        Fuzz::Use(error);
+    if (!Fuzz::ReadFuzzedBank(Platform::kWaveBankMagic, Platform::ReadWaveBank, data, size, bank))
         return 0;
-    }
     Fuzz::Use(bank.name);
     Fuzz::Use(bank.streaming);
     for (const Platform::WaveData& wave : bank.waves) {
