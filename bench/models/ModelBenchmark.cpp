@@ -1,8 +1,8 @@
+#include "engine/models/Model.h"
+#include "engine/models/ModelFileWriter.h"
+#include "engine/models/ModelLoader.h"
+#include "engine/models/ResourceLoader.h"
 #include "engine/render/DisplayManager.h"
-#include "engine/render/Model.h"
-#include "engine/resources/ModelFileWriter.h"
-#include "engine/resources/ModelLoader.h"
-#include "engine/resources/ResourceLoader.h"
 #include "platform/gfx/NullGraphicsDevice.h"
 #include "tests/support/TestFiles.h"
 

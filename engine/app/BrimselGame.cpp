@@ -1,7 +1,7 @@
 #include "engine/app/BrimselGame.h"
 
 #include "engine/app/VersionNumber.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <cstdio>
 #include <cstring>

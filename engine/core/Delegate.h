@@ -49,18 +49,18 @@ public:
     public:
         using Function = R (*)(Args...);
 
-        explicit Global(Function function) : function_(function) {}
+        explicit Global(Function function) : m_function(function) {}
 
         void CloneInto(Delegate& holder) const override { holder.template Emplace<Global>(*this); }
-        R Invoke(Args... args) const override { return function_(std::forward<Args>(args)...); }
+        R Invoke(Args... args) const override { return m_function(std::forward<Args>(args)...); }
         std::uint32_t TypeId() const override { return ClassTypeId<Global>(); }
         bool Equals(const BaseDelegate& other) const override
         {
-            return function_ == static_cast<const Global&>(other).function_;
+            return m_function == static_cast<const Global&>(other).m_function;
         }
 
     private:
-        Function function_;
+        Function m_function;
     };
 
     // The member function pointer carries any this-adjustment a class with
@@ -70,20 +70,20 @@ public:
     public:
         using Method = R (Class::*)(Args...);
 
-        Callee(Class* object, Method method) : object_(object), method_(method) {}
+        Callee(Class* object, Method method) : m_object(object), m_method(method) {}
 
         void CloneInto(Delegate& holder) const override { holder.template Emplace<Callee>(*this); }
-        R Invoke(Args... args) const override { return (object_->*method_)(std::forward<Args>(args)...); }
+        R Invoke(Args... args) const override { return (m_object->*m_method)(std::forward<Args>(args)...); }
         std::uint32_t TypeId() const override { return ClassTypeId<Callee>(); }
         bool Equals(const BaseDelegate& other) const override
         {
             const Callee& callee = static_cast<const Callee&>(other);
-            return method_ == callee.method_ && object_ == callee.object_;
+            return m_method == callee.m_method && m_object == callee.m_object;
         }
 
     private:
-        Class* object_;
-        Method method_;
+        Class* m_object;
+        Method m_method;
     };
 
     Delegate() noexcept { MarkEmpty(); }
@@ -121,7 +121,7 @@ public:
         MarkEmpty();
     }
 
-    bool IsEmpty() const noexcept { return isEmpty_ != 0; }
+    bool IsEmpty() const noexcept { return m_isEmpty != 0; }
 
     // An empty holder does nothing and yields the zero value of R.
     R Invoke(Args... args) const
@@ -160,23 +160,23 @@ private:
         // Copied out first: the source may be the object this holder holds.
         const Concrete copy(source);
         Clear();
-        ::new (static_cast<void*>(storage_)) Concrete(copy);
-        isEmpty_ = 0;
+        ::new (static_cast<void*>(m_storage)) Concrete(copy);
+        m_isEmpty = 0;
     }
 
     const BaseDelegate* Object() const noexcept
     {
-        return std::launder(reinterpret_cast<const BaseDelegate*>(storage_));
+        return std::launder(reinterpret_cast<const BaseDelegate*>(m_storage));
     }
 
     void MarkEmpty() noexcept
     {
-        std::memset(storage_, 0, sizeof(void*));
-        isEmpty_ = 1;
+        std::memset(m_storage, 0, sizeof(void*));
+        m_isEmpty = 1;
     }
 
-    alignas(void*) unsigned char storage_[kStorageSize];
-    std::uint8_t isEmpty_;
+    alignas(void*) unsigned char m_storage[kStorageSize];
+    std::uint8_t m_isEmpty;
 };
 
 template <class R>

@@ -28,31 +28,31 @@ public:
     // The same delegate may be added more than once.
     void Add(const DelegateType& delegate)
     {
-        entries_.push_back(Entry{delegate, false});
-        ++count_;
+        m_entries.push_back(Entry{delegate, false});
+        ++m_count;
     }
 
     // Removes every entry equal to the delegate (see Delegate's operator==).
     void Remove(const DelegateType& delegate)
     {
         const DelegateType target(delegate);  // the argument may live in an entry
-        for (auto it = entries_.begin(); it != entries_.end();) {
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
             if (it->removed || !(it->delegate == target)) {
                 ++it;
                 continue;
             }
-            --count_;
+            --m_count;
             it = Drop(it);
         }
     }
 
     void Invoke(Args... args)
     {
-        if (entries_.empty())
+        if (m_entries.empty())
             return;
         RaiseScope scope(*this);
-        const auto last = std::prev(entries_.end());
-        for (auto it = entries_.begin();; ++it) {
+        const auto last = std::prev(m_entries.end());
+        for (auto it = m_entries.begin();; ++it) {
             if (!it->removed && !it->delegate.IsEmpty())
                 it->delegate.Invoke(args...);
             if (it == last)
@@ -62,17 +62,17 @@ public:
 
     void Clear()
     {
-        count_ = 0;
-        if (raiseDepth_ == 0) {
-            entries_.clear();
+        m_count = 0;
+        if (m_raiseDepth == 0) {
+            m_entries.clear();
             return;
         }
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
             Drop(it);
     }
 
-    std::uint32_t Count() const { return count_; }
-    bool IsEmpty() const { return count_ == 0; }
+    std::uint32_t Count() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
 
 private:
     struct Entry {
@@ -85,35 +85,35 @@ private:
     // raise unlinks them when it ends.
     Iterator Drop(Iterator it)
     {
-        if (raiseDepth_ == 0)
-            return entries_.erase(it);
+        if (m_raiseDepth == 0)
+            return m_entries.erase(it);
         it->delegate.Clear();
         it->removed = true;
-        hasRemoved_ = true;
+        m_hasRemoved = true;
         return std::next(it);
     }
 
     class RaiseScope {
     public:
-        explicit RaiseScope(DelegateList& list) : list_(list) { ++list_.raiseDepth_; }
+        explicit RaiseScope(DelegateList& list) : m_list(list) { ++m_list.m_raiseDepth; }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
         ~RaiseScope()
         {
-            if (--list_.raiseDepth_ == 0 && list_.hasRemoved_) {
-                list_.entries_.remove_if([](const Entry& entry) { return entry.removed; });
-                list_.hasRemoved_ = false;
+            if (--m_list.m_raiseDepth == 0 && m_list.m_hasRemoved) {
+                m_list.m_entries.remove_if([](const Entry& entry) { return entry.removed; });
+                m_list.m_hasRemoved = false;
             }
         }
 
     private:
-        DelegateList& list_;
+        DelegateList& m_list;
     };
 
-    std::list<Entry> entries_;
-    std::uint32_t count_ = 0;
-    std::uint32_t raiseDepth_ = 0;
-    bool hasRemoved_ = false;
+    std::list<Entry> m_entries;
+    std::uint32_t m_count = 0;
+    std::uint32_t m_raiseDepth = 0;
+    bool m_hasRemoved = false;
 };
 
 }  // namespace Brimsel

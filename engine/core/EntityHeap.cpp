@@ -16,13 +16,13 @@ constexpr std::size_t RoundUp(std::size_t value, std::size_t multiple)
 
 }  // namespace
 
-EntityHeap::EntityHeap(void* arena, std::size_t capacity) : tags_{nullptr, kFreedTag}
+EntityHeap::EntityHeap(void* arena, std::size_t capacity) : m_tags{nullptr, kFreedTag}
 {
     const auto start = reinterpret_cast<std::uintptr_t>(arena);
     const std::size_t skip = arena == nullptr ? capacity : RoundUp(start, kObjectAlignment) - start;
     const std::size_t usable = capacity > skip ? capacity - skip : 0;
-    base_ = static_cast<unsigned char*>(arena) + (arena == nullptr ? 0 : skip);
-    capacity_ = static_cast<std::uint32_t>(std::min<std::size_t>(usable, kMaxBlockSize & ~0xFu));
+    m_base = static_cast<unsigned char*>(arena) + (arena == nullptr ? 0 : skip);
+    m_capacity = static_cast<std::uint32_t>(std::min<std::size_t>(usable, kMaxBlockSize & ~0xFu));
 }
 
 void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
@@ -33,7 +33,7 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
     const std::uint32_t need = payload + kHeaderSize;
     const std::uint32_t tag = TagIndex(ownerTag);
 
-    for (std::uint32_t offset = freeHead_; offset != kNone; offset = NextFree(offset)) {
+    for (std::uint32_t offset = m_freeHead; offset != kNone; offset = NextFree(offset)) {
         BlockHeader& block = Header(offset);
         const std::uint32_t blockSize = SizeOf(block);
         if (blockSize < need)
@@ -41,12 +41,12 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
         UnlinkFree(offset);
         if (blockSize - need > kHeaderSize) {
             const std::uint32_t restOffset = offset + need;
-            auto* rest = ::new (base_ + restOffset) BlockHeader{offset, block.next, kNone, 0};
+            auto* rest = ::new (m_base + restOffset) BlockHeader{offset, block.next, kNone, 0};
             SetSizeAndState(*rest, blockSize - need, BlockState::Free);
             if (block.next != kNone)
                 Header(block.next).previous = restOffset;
             else
-                lastBlock_ = restOffset;
+                m_lastBlock = restOffset;
             block.next = restOffset;
             SetSizeAndState(block, need, BlockState::InUse);
             AppendFree(restOffset);
@@ -56,17 +56,17 @@ void* EntityHeap::Allocate(std::size_t size, const char* ownerTag)
         return PayloadOf(offset);
     }
 
-    if (need >= capacity_ - bump_)  // a block may not end exactly at the end
+    if (need >= m_capacity - m_bump)  // a block may not end exactly at the end
         return nullptr;
-    const std::uint32_t offset = bump_;
-    auto* block = ::new (base_ + offset) BlockHeader{lastBlock_, kNone, tag, 0};
+    const std::uint32_t offset = m_bump;
+    auto* block = ::new (m_base + offset) BlockHeader{m_lastBlock, kNone, tag, 0};
     SetSizeAndState(*block, need, BlockState::InUse);
-    if (lastBlock_ != kNone)
-        Header(lastBlock_).next = offset;
+    if (m_lastBlock != kNone)
+        Header(m_lastBlock).next = offset;
     else
-        firstBlock_ = offset;
-    lastBlock_ = offset;
-    bump_ += need;
+        m_firstBlock = offset;
+    m_lastBlock = offset;
+    m_bump += need;
     return PayloadOf(offset);
 }
 
@@ -80,8 +80,8 @@ void* EntityHeap::AllocateAligned(std::size_t size, const char* ownerTag)
 void EntityHeap::Free(void* payload)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(payload);
-    const auto base = reinterpret_cast<std::uintptr_t>(base_);
-    if (payload == nullptr || address < base + kHeaderSize || address >= base + bump_)
+    const auto base = reinterpret_cast<std::uintptr_t>(m_base);
+    if (payload == nullptr || address < base + kHeaderSize || address >= base + m_bump)
         return;
     const auto offset = static_cast<std::uint32_t>(address - base - kHeaderSize);
     if (offset % 4 != 0)
@@ -91,28 +91,28 @@ void EntityHeap::Free(void* payload)
         return;
     SetSizeAndState(block, SizeOf(block), BlockState::Free);
     AppendFree(offset);
-    if (offset == lastBlock_)
+    if (offset == m_lastBlock)
         ReturnFreeTailToBump();
-    else if (freeHead_ != offset)  // otherwise no neighbour can be free
+    else if (m_freeHead != offset)  // otherwise no neighbour can be free
         MergeFreeRunAround(offset);
 }
 
 EntityHeap::BlockInfo EntityHeap::GetBlockInfo(const void* payload) const
 {
-    const auto offset = static_cast<std::uint32_t>(static_cast<const unsigned char*>(payload) - base_ - kHeaderSize);
+    const auto offset = static_cast<std::uint32_t>(static_cast<const unsigned char*>(payload) - m_base - kHeaderSize);
     return InfoAt(offset);
 }
 
 EntityHeap::BlockHeader& EntityHeap::Header(std::uint32_t offset) const
 {
-    return *std::launder(reinterpret_cast<BlockHeader*>(base_ + offset));
+    return *std::launder(reinterpret_cast<BlockHeader*>(m_base + offset));
 }
 
 EntityHeap::BlockInfo EntityHeap::InfoAt(std::uint32_t offset) const
 {
     const BlockHeader& block = Header(offset);
     const BlockState state = StateOf(block);
-    const char* tag = state == BlockState::Free ? kFreedTag : tags_[block.tagOrNextFree];
+    const char* tag = state == BlockState::Free ? kFreedTag : m_tags[block.tagOrNextFree];
     return BlockInfo{PayloadOf(offset), SizeOf(block), state, tag};
 }
 
@@ -131,12 +131,12 @@ void EntityHeap::SetPreviousFree(std::uint32_t offset, std::uint32_t previous)
 void EntityHeap::AppendFree(std::uint32_t offset)
 {
     Header(offset).tagOrNextFree = kNone;
-    SetPreviousFree(offset, freeTail_);
-    if (freeTail_ != kNone)
-        Header(freeTail_).tagOrNextFree = offset;
+    SetPreviousFree(offset, m_freeTail);
+    if (m_freeTail != kNone)
+        Header(m_freeTail).tagOrNextFree = offset;
     else
-        freeHead_ = offset;
-    freeTail_ = offset;
+        m_freeHead = offset;
+    m_freeTail = offset;
 }
 
 void EntityHeap::UnlinkFree(std::uint32_t offset)
@@ -146,22 +146,22 @@ void EntityHeap::UnlinkFree(std::uint32_t offset)
     if (previous != kNone)
         Header(previous).tagOrNextFree = next;
     else
-        freeHead_ = next;
+        m_freeHead = next;
     if (next != kNone)
         SetPreviousFree(next, previous);
     else
-        freeTail_ = previous;
+        m_freeTail = previous;
 }
 
 std::uint32_t EntityHeap::TagIndex(const char* ownerTag)
 {
     if (ownerTag == nullptr)
         return 0;
-    const auto found = std::find(tags_.begin(), tags_.end(), ownerTag);
-    if (found != tags_.end())
-        return static_cast<std::uint32_t>(found - tags_.begin());
-    tags_.push_back(ownerTag);
-    return static_cast<std::uint32_t>(tags_.size() - 1);
+    const auto found = std::find(m_tags.begin(), m_tags.end(), ownerTag);
+    if (found != m_tags.end())
+        return static_cast<std::uint32_t>(found - m_tags.begin());
+    m_tags.push_back(ownerTag);
+    return static_cast<std::uint32_t>(m_tags.size() - 1);
 }
 
 // The run of free blocks around a block that was just freed becomes one
@@ -181,7 +181,7 @@ void EntityHeap::MergeFreeRunAround(std::uint32_t offset)
         if (merged.next != kNone)
             Header(merged.next).previous = first;
         else
-            lastBlock_ = first;
+            m_lastBlock = first;
     }
 }
 
@@ -189,14 +189,14 @@ void EntityHeap::MergeFreeRunAround(std::uint32_t offset)
 // chain goes back to the uncarved region.
 void EntityHeap::ReturnFreeTailToBump()
 {
-    while (lastBlock_ != kNone && IsFree(lastBlock_)) {
-        const BlockHeader& last = Header(lastBlock_);
-        UnlinkFree(lastBlock_);
-        bump_ -= SizeOf(last);
-        lastBlock_ = last.previous;
-        if (lastBlock_ != kNone)
-            Header(lastBlock_).next = kNone;
+    while (m_lastBlock != kNone && IsFree(m_lastBlock)) {
+        const BlockHeader& last = Header(m_lastBlock);
+        UnlinkFree(m_lastBlock);
+        m_bump -= SizeOf(last);
+        m_lastBlock = last.previous;
+        if (m_lastBlock != kNone)
+            Header(m_lastBlock).next = kNone;
         else
-            firstBlock_ = kNone;
+            m_firstBlock = kNone;
     }
 }

@@ -40,8 +40,8 @@ public:
     void Free(void* payload);
 
     // Inspection, for tests and diagnostics.
-    std::uint32_t GetCapacity() const { return capacity_; }
-    std::uint32_t GetBump() const { return bump_; }  // bytes carved so far
+    std::uint32_t GetCapacity() const { return m_capacity; }
+    std::uint32_t GetBump() const { return m_bump; }  // bytes carved so far
     BlockInfo GetBlockInfo(const void* payload) const;
     template <class Visitor>
     void ForEachBlock(Visitor&& visit) const;  // in address order
@@ -71,7 +71,7 @@ private:
         header.sizeAndState = size | (static_cast<std::uint32_t>(state) << 24);
     }
     bool IsFree(std::uint32_t offset) const { return StateOf(Header(offset)) == BlockState::Free; }
-    void* PayloadOf(std::uint32_t offset) const { return base_ + offset + kHeaderSize; }
+    void* PayloadOf(std::uint32_t offset) const { return m_base + offset + kHeaderSize; }
     BlockInfo InfoAt(std::uint32_t offset) const;
 
     std::uint32_t NextFree(std::uint32_t offset) const { return Header(offset).tagOrNextFree; }
@@ -84,26 +84,26 @@ private:
     void MergeFreeRunAround(std::uint32_t offset);
     void ReturnFreeTailToBump();
 
-    unsigned char* base_;
-    std::uint32_t capacity_;
-    std::uint32_t bump_ = 0;
-    std::uint32_t firstBlock_ = kNone;
-    std::uint32_t lastBlock_ = kNone;
-    std::uint32_t freeHead_ = kNone;
-    std::uint32_t freeTail_ = kNone;
-    std::vector<const char*> tags_;  // index 0: no tag
+    unsigned char* m_base;
+    std::uint32_t m_capacity;
+    std::uint32_t m_bump = 0;
+    std::uint32_t m_firstBlock = kNone;
+    std::uint32_t m_lastBlock = kNone;
+    std::uint32_t m_freeHead = kNone;
+    std::uint32_t m_freeTail = kNone;
+    std::vector<const char*> m_tags;  // index 0: no tag
 };
 
 template <class Visitor>
 void EntityHeap::ForEachBlock(Visitor&& visit) const
 {
-    for (std::uint32_t offset = firstBlock_; offset != kNone; offset = Header(offset).next)
+    for (std::uint32_t offset = m_firstBlock; offset != kNone; offset = Header(offset).next)
         visit(InfoAt(offset));
 }
 
 template <class Visitor>
 void EntityHeap::ForEachFreeBlock(Visitor&& visit) const
 {
-    for (std::uint32_t offset = freeHead_; offset != kNone; offset = NextFree(offset))
+    for (std::uint32_t offset = m_freeHead; offset != kNone; offset = NextFree(offset))
         visit(InfoAt(offset));
 }

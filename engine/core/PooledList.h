@@ -25,24 +25,24 @@ public:
         using reference = T&;
 
         Iterator() = default;
-        explicit Iterator(Node* node) : node_(node) {}
-        T& operator*() const { return node_->value; }
-        T* operator->() const { return &node_->value; }
+        explicit Iterator(Node* node) : m_node(node) {}
+        T& operator*() const { return m_node->value; }
+        T* operator->() const { return &m_node->value; }
         Iterator& operator++()
         {
-            node_ = node_->next;
+            m_node = m_node->next;
             return *this;
         }
         Iterator operator++(int)
         {
             Iterator before = *this;
-            node_ = node_->next;
+            m_node = m_node->next;
             return before;
         }
         bool operator==(const Iterator&) const = default;
 
     private:
-        Node* node_ = nullptr;
+        Node* m_node = nullptr;
     };
 
     PooledList() = default;
@@ -54,14 +54,14 @@ public:
     // was when the node cannot be made.
     void PushBack(T value)
     {
-        Node* node = new Node{std::move(value), tail_, nullptr};
-        hasNodes_ = 1;
-        if (tail_ != nullptr)
-            tail_->next = node;
+        Node* node = new Node{std::move(value), m_tail, nullptr};
+        m_hasNodes = 1;
+        if (m_tail != nullptr)
+            m_tail->next = node;
         else
-            head_ = node;
-        tail_ = node;
-        ++count_;
+            m_head = node;
+        m_tail = node;
+        ++m_count;
     }
 
     void Clear() { ClearNodes(); }
@@ -69,11 +69,11 @@ public:
     // The nodes are detached before any value is destroyed.
     void ClearNodes()
     {
-        Node* node = hasNodes_ != 0 ? head_ : nullptr;
-        head_ = nullptr;
-        tail_ = nullptr;
-        count_ = 0;
-        hasNodes_ = 0;
+        Node* node = m_hasNodes != 0 ? m_head : nullptr;
+        m_head = nullptr;
+        m_tail = nullptr;
+        m_count = 0;
+        m_hasNodes = 0;
         while (node != nullptr) {
             Node* next = node->next;
             delete node;
@@ -83,16 +83,16 @@ public:
 
     void Destroy() { ClearNodes(); }
 
-    std::uint32_t Count() const { return count_; }
-    bool IsEmpty() const { return count_ == 0; }
-    Node* Head() const { return head_; }
-    Node* Tail() const { return tail_; }
-    Iterator begin() const { return Iterator(head_); }
+    std::uint32_t Count() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+    Node* Head() const { return m_head; }
+    Node* Tail() const { return m_tail; }
+    Iterator begin() const { return Iterator(m_head); }
     Iterator end() const { return Iterator(); }
 
 private:
-    Node* head_ = nullptr;
-    Node* tail_ = nullptr;
-    std::uint32_t count_ = 0;
-    std::uint16_t hasNodes_ = 0;
+    Node* m_head = nullptr;
+    Node* m_tail = nullptr;
+    std::uint32_t m_count = 0;
+    std::uint16_t m_hasNodes = 0;
 };

@@ -6,20 +6,20 @@ __ReferenceCounterData::~__ReferenceCounterData()
 {
     // An object destroyed without its last Release (a member or a stack
     // object) must still leave its WeakPtrs locking to null.
-    if (__WeakReferenceData* weak = weakData_.exchange(nullptr)) {
+    if (__WeakReferenceData* weak = m_weakData.exchange(nullptr)) {
         weak->alive.store(0);
         weak->Release();
     }
 }
 
-std::int32_t __ReferenceCounterData::AddReference() noexcept { return strongCount_.fetch_add(1) + 1; }
+std::int32_t __ReferenceCounterData::AddReference() noexcept { return m_strongCount.fetch_add(1) + 1; }
 
 std::int32_t __ReferenceCounterData::Release() noexcept
 {
-    const std::int32_t count = strongCount_.fetch_sub(1) - 1;
+    const std::int32_t count = m_strongCount.fetch_sub(1) - 1;
     if (count != 0)
         return count;
-    __WeakReferenceData* weak = weakData_.load();
+    __WeakReferenceData* weak = m_weakData.load();
     if (weak == nullptr) {
         delete this;
         return 0;
@@ -30,7 +30,7 @@ std::int32_t __ReferenceCounterData::Release() noexcept
         // by then it may be gone, so nothing of it is read here.
         return 1;
     }
-    weakData_.store(nullptr);
+    m_weakData.store(nullptr);
     weak->Release();
     delete this;
     return 0;
@@ -38,12 +38,12 @@ std::int32_t __ReferenceCounterData::Release() noexcept
 
 __WeakReferenceData* __ReferenceCounterData::GetWeakData()
 {
-    __WeakReferenceData* installed = weakData_.load();
+    __WeakReferenceData* installed = m_weakData.load();
     if (installed != nullptr)
         return installed;
     auto* created = new __WeakReferenceData;
     created->AddReference();  // the living object's hold
-    if (weakData_.compare_exchange_strong(installed, created))
+    if (m_weakData.compare_exchange_strong(installed, created))
         return created;
     created->Release();
     return installed;

@@ -26,14 +26,14 @@ public:
     // The weak block, created on first use.
     __WeakReferenceData* GetWeakData();
 
-    std::int32_t GetReferenceCount() const noexcept { return strongCount_.load(); }
+    std::int32_t GetReferenceCount() const noexcept { return m_strongCount.load(); }
 
 protected:
     __ReferenceCounterData() = default;
 
 private:
-    std::atomic<std::int32_t> strongCount_{0};
-    std::atomic<__WeakReferenceData*> weakData_{nullptr};
+    std::atomic<std::int32_t> m_strongCount{0};
+    std::atomic<__WeakReferenceData*> m_weakData{nullptr};
 };
 
 // Shared between an object and its WeakPtrs. Its own count holds one for the

@@ -23,7 +23,7 @@ public:
     {
         Assign(other.Get());
     }
-    SmartPtr(SmartPtr&& other) noexcept : object_(other.object_.exchange(nullptr)) {}
+    SmartPtr(SmartPtr&& other) noexcept : m_object(other.m_object.exchange(nullptr)) {}
     ~SmartPtr() { Reset(); }
 
     SmartPtr& operator=(const SmartPtr& other)
@@ -40,7 +40,7 @@ public:
     SmartPtr& operator=(SmartPtr&& other) noexcept
     {
         if (this != &other)
-            ReleaseObject(object_.exchange(other.object_.exchange(nullptr)));
+            ReleaseObject(m_object.exchange(other.m_object.exchange(nullptr)));
         return *this;
     }
     SmartPtr& operator=(T* object)
@@ -54,12 +54,12 @@ public:
     {
         if (object != nullptr)
             object->GetCounterData()->AddReference();
-        ReleaseObject(object_.exchange(object));
+        ReleaseObject(m_object.exchange(object));
     }
 
-    void Reset() noexcept { ReleaseObject(object_.exchange(nullptr)); }
+    void Reset() noexcept { ReleaseObject(m_object.exchange(nullptr)); }
 
-    T* Get() const noexcept { return object_.load(); }
+    T* Get() const noexcept { return m_object.load(); }
     T* operator->() const noexcept { return Get(); }
     T& operator*() const noexcept { return *Get(); }
     explicit operator bool() const noexcept { return Get() != nullptr; }
@@ -78,7 +78,7 @@ private:
             object->GetCounterData()->Release();
     }
 
-    std::atomic<T*> object_{nullptr};
+    std::atomic<T*> m_object{nullptr};
 };
 
 }  // namespace Brimsel

@@ -40,19 +40,19 @@ public:
     void Assign(T* object)
     {
         Reset();
-        object_ = object;
+        m_object = object;
         if (object == nullptr)
             return;
         __WeakReferenceData* block = object->GetCounterData()->GetWeakData();
         block->AddReference();
-        ReleaseBlock(block_.exchange(block));
+        ReleaseBlock(m_block.exchange(block));
     }
 
-    void Reset() noexcept { ReleaseBlock(block_.exchange(nullptr)); }
+    void Reset() noexcept { ReleaseBlock(m_block.exchange(nullptr)); }
 
     SmartPtr<T> Lock() const
     {
-        __WeakReferenceData* block = block_.load();
+        __WeakReferenceData* block = m_block.load();
         if (block == nullptr)
             return nullptr;
         std::int32_t alive = block->alive.load();
@@ -62,7 +62,7 @@ public:
         } while (!block->alive.compare_exchange_weak(alive, alive + 1));
         // While alive is above 1 a concurrent last Release leaves the object
         // standing, so this reference is valid even if the count was 0.
-        SmartPtr<T> result(object_);
+        SmartPtr<T> result(m_object);
         block->alive.fetch_sub(1);
         return result;
     }
@@ -70,11 +70,11 @@ public:
 private:
     void CopyFrom(const WeakPtr& other)
     {
-        __WeakReferenceData* block = other.block_.load();
+        __WeakReferenceData* block = other.m_block.load();
         if (block != nullptr)
             block->AddReference();
-        object_ = other.object_;
-        ReleaseBlock(block_.exchange(block));
+        m_object = other.m_object;
+        ReleaseBlock(m_block.exchange(block));
     }
 
     static void ReleaseBlock(__WeakReferenceData* block) noexcept
@@ -83,8 +83,8 @@ private:
             block->Release();
     }
 
-    T* object_ = nullptr;
-    std::atomic<__WeakReferenceData*> block_{nullptr};
+    T* m_object = nullptr;
+    std::atomic<__WeakReferenceData*> m_block{nullptr};
 };
 
 }  // namespace Brimsel

@@ -58,6 +58,12 @@ void FileSystem_Zip::BuildEntryTable()
             continue;
         if (status.size > kMaxEntrySize)
             continue;
+        // The library leaks on every read of an entry under any other
+        // method, and the game's archive uses none.
+        const bool readable = (status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
+            (status.encryption_method == ZIP_EM_NONE || status.encryption_method == ZIP_EM_TRAD_PKWARE);
+        if (!readable)
+            continue;
         m_entries.push_back({HashPathLower(name + m_prefix.size()), static_cast<std::uint32_t>(status.size),
                              static_cast<std::uint32_t>(index)});
     }

@@ -13,8 +13,8 @@ namespace Brimsel {
 // The encrypted asset archive, read-only. Only entries under "fruit/" are
 // visible, found by the HashPathLower of the path behind that prefix, so
 // lookups ignore case and slash direction. Every read loads a whole entry.
-// An archive that cannot be opened, a wrong password or a damaged entry all
-// look like missing files.
+// An archive that cannot be opened, a wrong password, a damaged entry or one
+// under an encryption other than traditional PKWARE all look like missing files.
 class FileSystem_Zip final : public IFileSystem {
 public:
     // Entries claiming more than this are treated as missing rather than

@@ -32,6 +32,13 @@ DeviceResource::~DeviceResource()
         *link = m_next;
 }
 
+void DeviceResource::NotifyDeviceReady()
+{
+    // Resources a hook makes go in front and are made already.
+    for (DeviceResource* resource = GetFirstInstance(); resource != nullptr; resource = resource->m_next)
+        resource->OnDeviceRestored();
+}
+
 DeviceResource* DeviceResource::GetFirstInstance()
 {
     const std::lock_guard<std::mutex> guard(InstanceListLock());

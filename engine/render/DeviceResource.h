@@ -14,6 +14,10 @@ public:
     virtual void OnDeviceLost() {}
     virtual void OnDeviceRestored() {}
 
+    // Calls OnDeviceRestored on every registered resource: a device is ready
+    // to make what was made without one.
+    static void NotifyDeviceReady();
+
     // Walks the registered resources, newest first.
     static DeviceResource* GetFirstInstance();
     DeviceResource* GetNextInstance() const { return m_next; }

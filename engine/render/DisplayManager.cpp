@@ -1,6 +1,6 @@
 #include "engine/render/DisplayManager.h"
 
-#include "engine/render/WindowProcedure.h"
+#include "engine/render/DeviceResource.h"
 #include "platform/gfx/DeviceState.h"
 #include "platform/system/Clock.h"
 #include "platform/window/DisplayModes.h"
@@ -19,6 +19,13 @@ using Platform::StateValue;
 using Platform::TextureStageState;
 
 constexpr std::uint32_t kLostFrameSleepMilliseconds = 50;
+
+void PassWindowEventOn(const Platform::Event& event, void* context)
+{
+    auto* display = static_cast<DisplayManagerPC*>(context);
+    if (display != nullptr && display->GetWindowRouter() != nullptr)
+        display->GetWindowRouter()->OnWindowEvent(*display, event);
+}
 
 // Engine sampler codes: filter 0 nearest, 1 linear, 2 to 5 mip-mapped;
 // address 0 repeat, anything else clamp. The display always samples with these.
@@ -65,6 +72,13 @@ Platform::Light FrameLight(const Vector3& direction)
 // ---- DisplayManager: the defaults of every platform ----
 
 void DisplayManager::DiscardResource(SmartPtr<ReferenceCounter>) {}
+void DisplayManager::SetDevice(Platform::GraphicsDevice* device)
+{
+    const bool arrived = device != nullptr && device != m_device;
+    m_device = device;
+    if (arrived && IsDeviceReady())
+        DeviceResource::NotifyDeviceReady();
+}
 void DisplayManager::Initialise(void*, const char*, bool) {}
 void DisplayManager::SetDepthTest(bool) {}
 void DisplayManager::SetDepthWrite(bool) {}
@@ -119,7 +133,7 @@ void DisplayManagerPC::CreateWindowAndDevice(void* instance, const char* title, 
     m_fullScreen = fullScreen;
     m_windowAndDeviceCreated = false;
 
-    Platform::SetEventHandler(&HandleDisplayWindowEvent, this);
+    Platform::SetEventHandler(&PassWindowEventOn, this);
     m_handlingEvents = true;
 
     DestroyWindowAndDevice();
@@ -138,7 +152,7 @@ void DisplayManagerPC::CreateWindowAndDevice(void* instance, const char* title, 
 
     if (!SetupDevice(0.0f, 0.0f))
         return;
-    m_deviceLost = false;
+    SetDeviceReady(true);
     m_windowAndDeviceCreated = true;
 }
 
@@ -216,6 +230,14 @@ bool DisplayManagerPC::SetupDevice(float x, float y)
     m_ownedDevice = std::move(device);
     SetDevice(m_ownedDevice.get());
     return true;
+}
+
+void DisplayManagerPC::SetDeviceReady(bool ready)
+{
+    const bool wasReady = IsDeviceReady();
+    m_deviceLost = !ready;
+    if (!wasReady && IsDeviceReady())
+        DeviceResource::NotifyDeviceReady();
 }
 
 bool DisplayManagerPC::IsDeviceReady() const { return GetDevice() != nullptr && !m_deviceLost; }
@@ -306,15 +328,15 @@ void DisplayManagerPC::Present()
     switch (device->TestCooperativeLevel()) {
     case Platform::DeviceStatus::NotReset:
         if (device->Reset(m_presentParameters))
-            m_deviceLost = false;
+            SetDeviceReady(true);
         break;
     case Platform::DeviceStatus::Lost:
         Platform::GetClock().Sleep(kLostFrameSleepMilliseconds);
-        m_deviceLost = true;
+        SetDeviceReady(false);
         break;
     case Platform::DeviceStatus::Ok:
         if (device->Present() == Platform::PresentResult::Ok)
-            m_deviceLost = false;
+            SetDeviceReady(true);
         else
             RebuildDevice(0.0f, 0.0f);
         break;

@@ -13,11 +13,28 @@
 
 namespace Platform {
 class Window;
-}
+struct Event;
+}  // namespace Platform
 
 namespace Brimsel {
 
 class BrimselGame;
+class DisplayManagerPC;
+
+// Where the display passes on what happens to its window: the window's
+// events, and the size changes the input devices must learn of. The
+// application installs one (RouteWindowEvents), so the display itself knows
+// nothing of input, sound or the game.
+class DisplayWindowRouter {
+public:
+    virtual ~DisplayWindowRouter() = default;
+    // Every event of the window while the display handles them.
+    virtual void OnWindowEvent(DisplayManagerPC& display, const Platform::Event& event) = 0;
+    // A new screen rectangle or full-screen flag has set the device up again.
+    virtual void OnScreenChanged() = 0;
+    // The window's client area took a new size.
+    virtual void OnClientResized() = 0;
+};
 
 struct ScreenRect {
     std::int32_t left = 0;
@@ -98,8 +115,9 @@ public:
 
     // The device drawing code uses; null until one was created.
     Platform::GraphicsDevice* GetDevice() const { return m_device; }
-    // Installs a device made elsewhere (tests, or the platform variant).
-    void SetDevice(Platform::GraphicsDevice* device) { m_device = device; }
+    // Installs a device made elsewhere (tests, or the platform variant); the
+    // device resources made without one are made on a new one that is ready.
+    void SetDevice(Platform::GraphicsDevice* device);
 
 protected:
     void StoreScreenRect(const ScreenRect& rect) { m_screenRect = rect; }
@@ -155,11 +173,16 @@ public:
     // on it, and starts handling the window's events. Without a window there
     // is no device; without a device the game runs on with no picture.
     void CreateWindowAndDevice(void* instance, const char* title, bool fullScreen, int iconName);
-    void SetDeviceReady(bool ready) { m_deviceLost = !ready; }
+    // Once ready again, the device resources made meanwhile are made.
+    void SetDeviceReady(bool ready);
     // Sets the device up again for the current window, full-screen flag and
     // screen rectangle, with the window's top-left corner at (x, y); (0, 0)
     // centres it on the display.
     bool RebuildDevice(float x, float y);
+
+    // Receives the window's events from CreateWindowAndDevice on; null drops them.
+    void SetWindowRouter(DisplayWindowRouter* router) { m_windowRouter = router; }
+    DisplayWindowRouter* GetWindowRouter() const { return m_windowRouter; }
 
     // The game whose Suspend the window calls when it loses the focus.
     void SetGame(BrimselGame* game) { m_game = game; }
@@ -191,6 +214,7 @@ private:
     float m_targetAspectRatio = 4.0f / 3.0f;
     std::vector<DisplayMode> m_displayModes;
     BrimselGame* m_game = nullptr;
+    DisplayWindowRouter* m_windowRouter = nullptr;
     bool m_hasRequestedSize = false;
     std::int32_t m_requestedWidth = 0;
     std::int32_t m_requestedHeight = 0;

@@ -1,7 +1,6 @@
 // The window side of the display manager: screen rectangle and full-screen
 // switching, window resizes, display modes and the cursor.
 
-#include "engine/input/InputManager.h"
 #include "engine/render/DisplayManager.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/DisplayModes.h"
@@ -53,7 +52,8 @@ void DisplayManagerPC::SetScreenRectAndFullscreen(std::int32_t top, std::int32_t
     // The device set-up puts the window back at its old corner (centring it
     // only when that corner was (0, 0)).
     RebuildDevice(static_cast<float>(handedOn.x), static_cast<float>(handedOn.y));
-    InputManager::GetInstance().ResetDevices();
+    if (m_windowRouter != nullptr)
+        m_windowRouter->OnScreenChanged();
 }
 
 void DisplayManagerPC::OnWindowResized(std::int32_t width, std::int32_t height)
@@ -64,8 +64,8 @@ void DisplayManagerPC::OnWindowResized(std::int32_t width, std::int32_t height)
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
     StoreScreenRect(rect);
-    for (const auto& device : InputManager::GetInstance().GetDevices())
-        device->OnWindowResized();
+    if (m_windowRouter != nullptr)
+        m_windowRouter->OnClientResized();
 }
 
 void DisplayManagerPC::NoteRequestedClientSize(std::int32_t width, std::int32_t height)

@@ -3,7 +3,7 @@
 #include "engine/render/DeviceAccess.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/MatrixManager.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 #include <algorithm>

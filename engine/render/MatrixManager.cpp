@@ -39,7 +39,7 @@ void MatrixStack::RotateZ(float degrees)
 
 MatrixManager::~MatrixManager() = default;
 
-MatrixManager& MatrixManager::Global()
+MatrixManager& MatrixManager::GetInstance()
 {
     // Built on first use, so it is ready for any static initialiser that draws.
     static MatrixManager manager;
@@ -50,19 +50,19 @@ MatrixStack& MatrixManager::GetStack(int index)
 {
     if (index < 0 || index >= kMatrixStackCount)
         index = kWorldStack;
-    return Global().m_stacks[index];
+    return GetInstance().m_stacks[index];
 }
 
 void MatrixManager::Reset()
 {
-    for (MatrixStack& stack : Global().m_stacks)
+    for (MatrixStack& stack : GetInstance().m_stacks)
         stack.Reset();
 }
 
 void MatrixManager::ResetStack(int index)
 {
     if (index >= 0 && index < kMatrixStackCount)
-        Global().m_stacks[index].Reset();
+        GetInstance().m_stacks[index].Reset();
 }
 
 namespace {
@@ -82,7 +82,7 @@ void MatrixManager::Apply(bool worldOnly)
     Platform::GraphicsDevice* device = Brimsel::ReadyDevice();
     if (device == nullptr)
         return;
-    const MatrixManager& manager = Global();
+    const MatrixManager& manager = GetInstance();
     if (!worldOnly) {
         device->SetTransform(Platform::TransformKind::View, ToDevice(manager.m_stacks[kViewStack].current));
         device->SetTransform(Platform::TransformKind::Projection, ToDevice(manager.m_stacks[kProjectionStack].current));

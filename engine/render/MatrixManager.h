@@ -63,7 +63,7 @@ public:
 
 private:
     MatrixManager() = default;
-    static MatrixManager& Global();
+    static MatrixManager& GetInstance();
 
     MatrixStack m_stacks[kMatrixStackCount];
 };

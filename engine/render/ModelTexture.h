@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/SmartPtr.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <memory>
 

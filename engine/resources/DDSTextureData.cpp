@@ -95,7 +95,7 @@ struct LevelSizer {
 
 }  // namespace
 
-DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level> levels) : levels_(std::move(levels))
+DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level> levels) : m_levels(std::move(levels))
 {
     info = description;
 }
@@ -103,9 +103,9 @@ DDSTextureData::DDSTextureData(const TextureInfo& description, std::vector<Level
 const std::uint8_t* DDSTextureData::GetLevel(std::uint32_t face, std::uint32_t level, std::size_t& length) const
 {
     length = 0;
-    if (level >= levels_.size() || face >= levels_[level].slices)
+    if (level >= m_levels.size() || face >= m_levels[level].slices)
         return nullptr;
-    const Level& held = levels_[level];
+    const Level& held = m_levels[level];
     length = held.sliceBytes;
     return held.bytes.data() + std::size_t{face} * held.sliceBytes;
 }
@@ -156,8 +156,12 @@ std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file)
     std::size_t offset = Dds::kDataStart;
     for (std::uint32_t level = 0; level < mipLevels; ++level) {
         const std::uint64_t sliceBytes = levelSize(level);
+        // A pitch of 0, or a height that shifts to 0, gives levels of no
+        // bytes that would all count as held.
+        if (sliceBytes == 0)
+            break;
         const std::uint64_t left = file.size() - offset;
-        const std::uint64_t present = sliceBytes == 0 ? depth : std::min<std::uint64_t>(depth, left / sliceBytes);
+        const std::uint64_t present = std::min<std::uint64_t>(depth, left / sliceBytes);
         if (present == 0) {
             keptDepth = 1;
             break;
@@ -174,6 +178,8 @@ std::unique_ptr<DDSTextureData> ReadDDS(std::span<const std::uint8_t> file)
             break;
         }
     }
+    if (levels.empty())
+        return nullptr;
     description.depth = static_cast<std::uint16_t>(keptDepth);
     description.mipLevels = static_cast<std::uint16_t>(levels.size());
     return std::make_unique<DDSTextureData>(description, std::move(levels));

@@ -4,15 +4,15 @@ namespace Brimsel {
 
 MemoryBlockTextureData::MemoryBlockTextureData(const std::uint8_t* pixels, const TextureInfo& description,
                                                std::size_t length)
-    : pixels_(pixels), length_(pixels != nullptr ? length : 0)
+    : m_pixels(pixels), m_length(pixels != nullptr ? length : 0)
 {
     info = description;
 }
 
 const std::uint8_t* MemoryBlockTextureData::GetLevel(std::uint32_t, std::uint32_t, std::size_t& length) const
 {
-    length = length_;
-    return pixels_;
+    length = m_length;
+    return m_pixels;
 }
 
 }  // namespace Brimsel

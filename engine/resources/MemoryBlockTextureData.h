@@ -18,8 +18,8 @@ public:
     const std::uint8_t* GetLevel(std::uint32_t face, std::uint32_t level, std::size_t& length) const override;
 
 private:
-    const std::uint8_t* pixels_ = nullptr;
-    std::size_t length_ = 0;
+    const std::uint8_t* m_pixels = nullptr;
+    std::size_t m_length = 0;
 };
 
 }  // namespace Brimsel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/PixelFormat.h"
+#include "engine/render/PixelFormat.h"
 
 #include <cstdint>
 #include <span>

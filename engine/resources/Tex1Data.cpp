@@ -40,15 +40,15 @@ constexpr std::array<PixelFormat, Tex1::kPixelTypeCount> kFormats = {
 }  // namespace
 
 Tex1Data::Tex1Data(const TextureInfo& description, std::span<const std::uint8_t> payload)
-    : payload_(payload.begin(), payload.end())
+    : m_payload(payload.begin(), payload.end())
 {
     info = description;
 }
 
 const std::uint8_t* Tex1Data::GetLevel(std::uint32_t, std::uint32_t, std::size_t& length) const
 {
-    length = payload_.size();
-    return payload_.data();
+    length = m_payload.size();
+    return m_payload.data();
 }
 
 std::unique_ptr<Tex1Data> ReadTex1(std::span<const std::uint8_t> file)

@@ -20,7 +20,7 @@ public:
     const std::uint8_t* GetLevel(std::uint32_t face, std::uint32_t level, std::size_t& length) const override;
 
 private:
-    std::vector<std::uint8_t> payload_;
+    std::vector<std::uint8_t> m_payload;
 };
 
 // Reads a Tex1 file; null when its header is implausible or, for the types

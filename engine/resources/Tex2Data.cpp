@@ -52,14 +52,14 @@ PixelFormat FormatOf(std::uint32_t formatCode)
 }  // namespace
 
 Tex2Data::Tex2Data(const TextureInfo& description, const Tex2Header& header, std::span<const std::uint8_t> payload)
-    : payload_(payload.begin(), payload.end())
+    : m_payload(payload.begin(), payload.end())
 {
     info = description;
     std::size_t offset = 0;
     for (std::uint32_t level = 0; level < header.levelCount; ++level) {
         const auto bytes = static_cast<std::size_t>(Tex2LevelBytes(header, level));
-        levelOffsets_.push_back(offset);
-        levelBytes_.push_back(bytes);
+        m_levelOffsets.push_back(offset);
+        m_levelBytes.push_back(bytes);
         offset += bytes;
     }
 }
@@ -67,10 +67,10 @@ Tex2Data::Tex2Data(const TextureInfo& description, const Tex2Header& header, std
 const std::uint8_t* Tex2Data::GetLevel(std::uint32_t, std::uint32_t level, std::size_t& length) const
 {
     length = 0;
-    if (level >= levelOffsets_.size())
+    if (level >= m_levelOffsets.size())
         return nullptr;
-    length = levelBytes_[level];
-    return payload_.data() + levelOffsets_[level];
+    length = m_levelBytes[level];
+    return m_payload.data() + m_levelOffsets[level];
 }
 
 std::unique_ptr<Tex2Data> ReadTex2(std::span<const std::uint8_t> file)

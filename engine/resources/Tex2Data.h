@@ -22,9 +22,9 @@ public:
     const std::uint8_t* GetLevel(std::uint32_t face, std::uint32_t level, std::size_t& length) const override;
 
 private:
-    std::vector<std::uint8_t> payload_;
-    std::vector<std::size_t> levelOffsets_;
-    std::vector<std::size_t> levelBytes_;
+    std::vector<std::uint8_t> m_payload;
+    std::vector<std::size_t> m_levelOffsets;
+    std::vector<std::size_t> m_levelBytes;
 };
 
 // Reads a Tex2 file; null when its header is implausible or its length is not

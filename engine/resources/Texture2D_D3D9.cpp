@@ -1,8 +1,8 @@
 #include "engine/resources/Texture2D_D3D9.h"
 
 #include "engine/render/DeviceAccess.h"
+#include "engine/render/PixelFormat.h"
 #include "engine/resources/DxtDecoder.h"
-#include "engine/resources/PixelFormat.h"
 #include "engine/resources/TextureLevels.h"
 #include "platform/gfx/GraphicsDevice.h"
 
@@ -101,23 +101,36 @@ void Texture2D_D3D9::Create()
 {
     if (m_deviceTexture || !m_source)
         return;
-    Platform::GraphicsDevice* device = ReadyDevice();
-    if (device == nullptr)
-        return;
     TextureSource::Data* data = m_source->Lock();
     if (data == nullptr) {
         m_source->Unlock(data);
         return;
     }
+    // The description holds without a device; the device texture waits for one.
     const TextureInfo& image = data->info;
+    static_cast<TextureInfo&>(*this) = image;
     m_hasAlpha = HasAlphaChannel(image.pixelFormat) ? 1 : 0;
-    const std::uint32_t levels = ChooseLevelCount(m_requestedLevels, image);
+    Platform::GraphicsDevice* device = ReadyDevice();
+    if (device == nullptr) {
+        m_source->Unlock(data);
+        return;
+    }
+    std::uint32_t levels = ChooseLevelCount(m_requestedLevels, image);
+    // The device texture is never larger than the image's bytes fill: a
+    // header can claim 16384 x 16384 over a few bytes.
+    for (std::uint32_t level = 0; level < levels; ++level) {
+        std::size_t length = 0;
+        if (data->GetLevel(0, level, length) == nullptr ||
+            length < LevelByteCount(image.pixelFormat, image.width, image.height, level)) {
+            levels = level;
+            break;
+        }
+    }
     const TextureFormat format = FindTextureFormat(image.pixelFormat);
     if (levels == 0 || format == TextureFormat::Unknown) {
         m_source->Unlock(data);
         return;
     }
-    static_cast<TextureInfo&>(*this) = image;
     m_pool = kPoolManaged;
 
     const std::uint8_t family = image.pixelFormat.family;

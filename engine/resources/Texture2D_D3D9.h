@@ -2,22 +2,22 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/SmartPtr.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/DeviceResource.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/TextureSource.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace Brimsel::D3D9 {
-
 // A texture over a source: uploads the source's pixels into a device texture
 // and uploads them again, whole, whenever the source announces a change.
-class Texture2D_D3D9 final : public Texture2D {
+class Texture2D_D3D9 final : public Texture2D, public DeviceResource {
 public:
     static constexpr std::uint32_t kPoolManaged = 1;
 
-    // Subscribes to the source's events and makes the device texture when a
-    // device is ready.
+    // Subscribes to the source's events, takes the image's description and
+    // makes the device texture as soon as a device is ready.
     explicit Texture2D_D3D9(const SmartPtr<TextureSource>& source, std::uint32_t requestedLevels = 0);
     ~Texture2D_D3D9() override;
     Texture2D_D3D9(const Texture2D_D3D9&) = delete;

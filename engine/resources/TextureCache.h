@@ -2,7 +2,7 @@
 
 #include "engine/core/SmartPtr.h"
 #include "engine/core/WeakPtr.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "engine/core/HashedString.h"
 #include "engine/core/SmartPtr.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/TextureLoader.h"
 #include "engine/resources/TextureSource.h"
 

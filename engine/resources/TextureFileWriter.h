@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/render/PixelFormat.h"
 #include "engine/resources/EngineTextureFormats.h"
-#include "engine/resources/PixelFormat.h"
 
 #include <cstdint>
 #include <optional>

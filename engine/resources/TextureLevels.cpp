@@ -1,5 +1,7 @@
 #include "engine/resources/TextureLevels.h"
 
+#include "engine/resources/DxtDecoder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +29,17 @@ std::uint32_t ChooseLevelCount(std::uint32_t requested, const TextureInfo& image
     std::uint32_t levels = requested != 0 ? requested : image.mipLevels;
     levels = std::min(levels, FullMipChainLength(image.width, image.height));
     return std::min<std::uint32_t>(levels, image.mipLevels);
+}
+
+std::uint64_t LevelByteCount(const PixelFormat& format, std::uint32_t width, std::uint32_t height, std::uint32_t level)
+{
+    const std::uint32_t w = LevelExtent(width, level);
+    const std::uint32_t h = LevelExtent(height, level);
+    if (format.family == kFamilyDxt)
+        return DxtLevelBytes(format.variant, w, h);
+    if (format.family == kFamilyUncompressed)
+        return std::uint64_t{w} * h * ((PixelBits(format) + 7) / 8);
+    return 0;
 }
 
 std::uint32_t LevelRowCount(const PixelFormat& format, std::uint32_t height, std::uint32_t level)

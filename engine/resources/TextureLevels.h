@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/resources/PixelFormat.h"
-#include "engine/resources/TextureInfo.h"
+#include "engine/render/PixelFormat.h"
+#include "engine/render/TextureInfo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,10 @@ std::uint32_t FullMipChainLength(std::uint32_t width, std::uint32_t height);
 // has), limited to a full chain and to the levels the image holds. 0 means
 // the image holds no level, so nothing is to be created.
 std::uint32_t ChooseLevelCount(std::uint32_t requested, const TextureInfo& image);
+
+// Bytes a level holds packed, in 64 bits since sizes come from headers; 0 for
+// families whose size is not known here.
+std::uint64_t LevelByteCount(const PixelFormat& format, std::uint32_t width, std::uint32_t height, std::uint32_t level);
 
 // Rows of a level as the device lays them out: pixel rows, or rows of 4x4
 // blocks for DXT (a partial block row counts), at least 1.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/TextureInfo.h"
+#include "engine/render/TextureInfo.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "engine/core/SmartPtr.h"
 #include "engine/core/Utf8StringProxy.h"
 #include "engine/core/Vector.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "engine/text/BitmapFontData.h"
 
 #include <memory>

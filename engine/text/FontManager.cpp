@@ -4,7 +4,7 @@
 
 namespace Brimsel {
 
-FontManager& FontManager::Get()
+FontManager& FontManager::GetInstance()
 {
     static FontManager instance;
     return instance;

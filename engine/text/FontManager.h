@@ -18,7 +18,7 @@ class FontManager {
 public:
     using LibraryStarter = FT_Error (*)(FT_Library*);
 
-    static FontManager& Get();
+    static FontManager& GetInstance();
     ~FontManager();
     FontManager(const FontManager&) = delete;
     FontManager& operator=(const FontManager&) = delete;

@@ -1,6 +1,6 @@
 #include "engine/text/FreeTypeFace.h"
 
-#include "engine/text/FileBytes.h"
+#include "engine/files/FileBytes.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/GlyphBitmap.h"
 
@@ -11,7 +11,7 @@ namespace Brimsel {
 
 std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenMemory(std::vector<std::uint8_t> bytes, std::uint8_t faceId)
 {
-    FontManager& manager = FontManager::Get();
+    FontManager& manager = FontManager::GetInstance();
     std::lock_guard guard(manager.GetLock());
     if (manager.GetLibrary() == nullptr || bytes.empty())
         return nullptr;

@@ -72,7 +72,7 @@ void FreeTypeText::DrawLayer(const GlyphBatch& reference, const GlyphBatch& laye
 {
     if (layer.GetGlyphs().empty())
         return;
-    FontManager::Get().FlushGlyphCache();
+    FontManager::GetInstance().FlushGlyphCache();
     MatrixManager::ResetStack(kViewStack);
     MatrixManager::ResetStack(kWorldStack);
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/SmartPtr.h"
-#include "engine/resources/Texture.h"
-#include "engine/resources/TextureInfo.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureInfo.h"
 #include "engine/resources/TextureSource.h"
 
 #include <cstdint>

@@ -14,19 +14,19 @@ bool StringTable::LoadFromMemory(RecordKind kind, std::span<const std::uint8_t> 
 
     TableId fileId;
     std::copy_n(file.data() + 4, kIdSize, fileId.begin());
-    const bool adoptsId = std::all_of(id_.begin(), id_.end(), [](std::uint8_t byte) { return byte == 0; });
-    if (!adoptsId && fileId != id_)
+    const bool adoptsId = std::all_of(m_id.begin(), m_id.end(), [](std::uint8_t byte) { return byte == 0; });
+    if (!adoptsId && fileId != m_id)
         return false;
     if (adoptsId)
-        id_ = fileId;
+        m_id = fileId;
 
     const bool isHeader = kind == RecordKind::Header;
     if (isHeader) {
-        headerRecords_ = {};
-        keyArea_ = {};
+        m_headerRecords = {};
+        m_keyArea = {};
     } else {
-        textRecords_ = {};
-        textArea_ = {};
+        m_textRecords = {};
+        m_textArea = {};
     }
 
     // Sizes come from the file, so check them all before trusting any.
@@ -44,31 +44,31 @@ bool StringTable::LoadFromMemory(RecordKind kind, std::span<const std::uint8_t> 
     const auto* areaStart = reinterpret_cast<const char*>(records + recordBytes);
     const auto* areaEnd = reinterpret_cast<const char*>(data + dataSize);
     if (isHeader) {
-        headerRecords_.resize(count);
+        m_headerRecords.resize(count);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint8_t* record = records + std::size_t{i} * recordSize;
-            headerRecords_[i] = {ReadU32(record + kKeyOffsetField), ReadU32(record + kKeyLengthField),
-                                 ReadU32(record + kTextIndexField)};
+            m_headerRecords[i] = {ReadU32(record + kKeyOffsetField), ReadU32(record + kKeyLengthField),
+                                  ReadU32(record + kTextIndexField)};
         }
-        keyArea_.assign(areaStart, areaEnd);
+        m_keyArea.assign(areaStart, areaEnd);
     } else {
-        textRecords_.resize(count);
+        m_textRecords.resize(count);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint8_t* record = records + std::size_t{i} * recordSize;
-            textRecords_[i] = {ReadU32(record + kTextOffsetField), ReadU32(record + kTextLengthField)};
+            m_textRecords[i] = {ReadU32(record + kTextOffsetField), ReadU32(record + kTextLengthField)};
         }
-        textArea_.assign(areaStart, areaEnd);
+        m_textArea.assign(areaStart, areaEnd);
     }
     return true;
 }
 
 void StringTable::Clear()
 {
-    id_ = {};
-    headerRecords_ = {};
-    keyArea_ = {};
-    textRecords_ = {};
-    textArea_ = {};
+    m_id = {};
+    m_headerRecords = {};
+    m_keyArea = {};
+    m_textRecords = {};
+    m_textArea = {};
 }
 
 const char* StringTable::StringInArea(const std::vector<char>& area, std::uint32_t offset, std::uint32_t length)
@@ -85,11 +85,11 @@ const StringTable::HeaderRecord* StringTable::FindByKey(const StringTable& table
         return nullptr;
     const std::size_t keyLength = std::strlen(key);
     std::size_t low = 0;
-    std::size_t high = table.headerRecords_.size();
+    std::size_t high = table.m_headerRecords.size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const HeaderRecord& record = table.headerRecords_[middle];
-        const char* recordKey = StringInArea(table.keyArea_, record.keyOffset, record.keyLength);
+        const HeaderRecord& record = table.m_headerRecords[middle];
+        const char* recordKey = StringInArea(table.m_keyArea, record.keyOffset, record.keyLength);
         // A damaged key leaves no order to search by.
         if (recordKey == nullptr)
             return nullptr;
@@ -108,15 +108,15 @@ const StringTable::HeaderRecord* StringTable::FindByKey(const StringTable& table
 
 const char* StringTable::TextOfId(int id) const
 {
-    if (id < 0 || static_cast<std::size_t>(id) >= headerRecords_.size())
+    if (id < 0 || static_cast<std::size_t>(id) >= m_headerRecords.size())
         return nullptr;
-    return TextOfRecord(headerRecords_[static_cast<std::size_t>(id)]);
+    return TextOfRecord(m_headerRecords[static_cast<std::size_t>(id)]);
 }
 
 const char* StringTable::TextOfRecord(const HeaderRecord& record) const
 {
-    if (record.textIndex >= textRecords_.size())
+    if (record.textIndex >= m_textRecords.size())
         return nullptr;
-    const TextRecord& text = textRecords_[record.textIndex];
-    return StringInArea(textArea_, text.offset, text.length);
+    const TextRecord& text = m_textRecords[record.textIndex];
+    return StringInArea(m_textArea, text.offset, text.length);
 }

@@ -40,9 +40,9 @@ public:
     const char* TextOfId(int id) const;
     const char* TextOfRecord(const HeaderRecord& record) const;
 
-    const TableId& Id() const { return id_; }
-    std::uint32_t HeaderCount() const { return static_cast<std::uint32_t>(headerRecords_.size()); }
-    std::uint32_t LanguageCount() const { return static_cast<std::uint32_t>(textRecords_.size()); }
+    const TableId& Id() const { return m_id; }
+    std::uint32_t HeaderCount() const { return static_cast<std::uint32_t>(m_headerRecords.size()); }
+    std::uint32_t LanguageCount() const { return static_cast<std::uint32_t>(m_textRecords.size()); }
 
 private:
     struct TextRecord {
@@ -54,9 +54,9 @@ private:
     // when it does not lie wholly inside the area.
     static const char* StringInArea(const std::vector<char>& area, std::uint32_t offset, std::uint32_t length);
 
-    TableId id_{};
-    std::vector<HeaderRecord> headerRecords_;
-    std::vector<char> keyArea_;
-    std::vector<TextRecord> textRecords_;
-    std::vector<char> textArea_;
+    TableId m_id{};
+    std::vector<HeaderRecord> m_headerRecords;
+    std::vector<char> m_keyArea;
+    std::vector<TextRecord> m_textRecords;
+    std::vector<char> m_textArea;
 };

@@ -1,5 +1,5 @@
 #include "engine/text/StringTableFileReader.h"
 
-#include "engine/text/FileBytes.h"
+#include "engine/files/FileBytes.h"
 
 std::optional<std::vector<std::uint8_t>> ReadStringTableFile(const char* path) { return ReadFileBytes(path); }

@@ -5,7 +5,7 @@
 #include "engine/core/Vector.h"
 #include "engine/render/ImmediateVertex.h"
 #include "engine/render/MatrixManager.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <vector>
 

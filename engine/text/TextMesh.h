@@ -5,7 +5,7 @@
 #include "engine/core/Utf8StringProxy.h"
 #include "engine/core/Vector.h"
 #include "engine/render/ImmediateVertex.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <vector>
 

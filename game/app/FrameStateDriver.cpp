@@ -1,9 +1,9 @@
 #include "game/app/FrameStateDriver.h"
 
 #include "engine/app/PowerManager.h"
-#include "game/app/GameGlobals.h"
-#include "game/play/GameState.h"
-#include "game/progress/SaveData.h"
+#include "game/play/round/GameState.h"
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
 
 namespace {
 

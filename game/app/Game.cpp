@@ -3,12 +3,12 @@
 #include "engine/input/InputManager.h"
 #include "engine/sound/SoundEffectPool.h"
 #include "game/app/FrameStateDriver.h"
-#include "game/app/GameGlobals.h"
-#include "game/app/LocalisedTexture.h"
-#include "game/play/GameState.h"
-#include "game/play/RoundFlow.h"
-#include "game/play/WaveManager.h"
-#include "game/ui/ControlList.h"
+#include "game/play/round/GameState.h"
+#include "game/play/round/RoundFlow.h"
+#include "game/play/waves/WaveManager.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
+#include "game/ui/controls/ControlList.h"
 
 #include <cstring>
 

@@ -1,4 +1,5 @@
 #include "engine/app/SystemManager.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/core/NameHash.h"
 #include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Direct.h"
@@ -13,8 +14,9 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
-#include "game/app/GameGlobals.h"
-#include "game/progress/SaveData.h"
+#include "game/progress/achievements/AchievementManager.h"
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
 
 #include <cstring>
 
@@ -93,9 +95,11 @@ void ResetSession()
 // The player's profile: the save record and what the session takes from it.
 void LoadProfile()
 {
-    g_globals.gameMode = CLASSIC;
+    g_globals.gameMode = GameMode::CLASSIC;
     g_globals.reseedOnResume = false;
     g_globals.soundEffectPool = new SoundEffectPool;
+    // The achievements hear every statistic the session counts from here on.
+    AchievementManager::GetInstance();
     g_globals.saveData = new SaveData;
     g_globals.saveData->Load(GetGame()->GetVersion());
     g_globals.gameMode = g_globals.saveData->mode;
@@ -114,7 +118,7 @@ void LoadProfile()
     sound.SetCategoryVolume("Music", static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
     sound.SetCategoryVolume("Default", static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
 
-    Brimsel::FontManager::Get().Init(1.0f, 1.0f);
+    Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }
 
 }  // namespace
@@ -148,6 +152,7 @@ void SetUpGame()
 
     LoadStringTables(g_globals.language, ReadStringTableFile);
 
+    Brimsel::RouteWindowEvents(display);
     display.CreateWindowAndDevice(nullptr, "Zestrel", fullScreen, 101);
     display.SetClearColour(Colour{0xFF000000u});
     display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});
@@ -168,5 +173,5 @@ void TearDownGame()
     Brimsel::DisplayManagerPC::Instance().Shutdown();
     Brimsel::SoundManagerPC::GetInstance().Shutdown();
     g_systemManager.Shutdown();
-    Brimsel::FontManager::Get().Shutdown();
+    Brimsel::FontManager::GetInstance().Shutdown();
 }

@@ -138,6 +138,12 @@ bool ReadWaveBank(std::span<const std::uint8_t> bytes, WaveBankData& out, std::s
         }
         if (!in.Bytes(wave.bytes, size))
             return Fail(error, where + " is cut short");
+        // The decoder takes any format it knows from the bytes themselves, so
+        // only what starts as an Ogg stream goes to it as one.
+        static constexpr std::uint8_t kOggMagic[4] = {'O', 'g', 'g', 'S'};
+        if (wave.format == WaveFormat::OggVorbis &&
+            (wave.bytes.size() < sizeof kOggMagic || std::memcmp(wave.bytes.data(), kOggMagic, sizeof kOggMagic) != 0))
+            return Fail(error, where + " (Ogg) does not start as an Ogg stream");
         result.waves.push_back(std::move(wave));
     }
     if (!in.AtEnd())

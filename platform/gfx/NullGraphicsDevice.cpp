@@ -31,6 +31,16 @@ protected:
 
 bool g_creationFails = false;
 
+// Drops the older half when full, so that each record costs O(1) on average
+// and the log stays in order.
+template <typename Record>
+void KeepNewest(std::vector<Record>& records, const Record& record)
+{
+    if (records.size() >= NullGraphicsDevice::kKeptRecords)
+        records.erase(records.begin(), records.begin() + NullGraphicsDevice::kKeptRecords / 2);
+    records.push_back(record);
+}
+
 }  // namespace
 
 void SetNullDeviceCreationFails(bool fails) { g_creationFails = fails; }
@@ -93,7 +103,10 @@ void NullGraphicsDevice::DoDraw(const DrawCall& call)
 {
     DrawCall kept = call;
     kept.immediateData = nullptr;  // the caller's memory does not outlive the call
-    m_draws.push_back(kept);
+    KeepNewest(m_draws, kept);
+    ++m_drawCount;
 }
+
+void NullGraphicsDevice::OnCall(const DeviceCallRecord& record) { KeepNewest(m_log, record); }
 
 }  // namespace Platform

@@ -2,13 +2,16 @@
 
 #include "platform/gfx/GraphicsDevice.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
 
-// The device of the null video backend: keeps the state cache, logs every
-// call in order and every draw, draws nothing, and can be told to lose
-// itself so that the caller's reset path runs.
+// The device of the null video backend: keeps the state cache, logs calls in
+// order and draws, draws nothing, and can be told to lose itself so that the
+// caller's reset path runs. Of the logs only the newest records are kept, so
+// the whole game can run headless on it for hours.
 class NullGraphicsDevice final : public GraphicsDevice {
 public:
     explicit NullGraphicsDevice(const PresentParameters& parameters) : GraphicsDevice(parameters) {}
@@ -38,12 +41,19 @@ public:
     int GetResetCount() const { return m_resets; }
     int GetPresentCount() const { return m_presents; }
 
+    // Each log holds at most this many of its newest records, oldest first;
+    // more than any test looks at between two ClearLogs.
+    static constexpr std::size_t kKeptRecords = 4096;
+
     const std::vector<DeviceCallRecord>& GetCallLog() const { return m_log; }
     const std::vector<DrawCall>& GetDraws() const { return m_draws; }
+    // Draws since the last ClearLogs, kept or not.
+    std::uint64_t GetDrawCount() const { return m_drawCount; }
     void ClearLogs()
     {
         m_log.clear();
         m_draws.clear();
+        m_drawCount = 0;
     }
 
 protected:
@@ -51,7 +61,7 @@ protected:
     void DoClear(std::uint32_t, PackedColour, float, std::uint32_t) override {}
     PresentResult DoPresent() override;
     void DoDraw(const DrawCall& call) override;
-    void OnCall(const DeviceCallRecord& record) override { m_log.push_back(record); }
+    void OnCall(const DeviceCallRecord& record) override;
 
 private:
     DeviceStatus m_status = DeviceStatus::Ok;
@@ -60,6 +70,7 @@ private:
     int m_presents = 0;
     std::vector<DeviceCallRecord> m_log;
     std::vector<DrawCall> m_draws;
+    std::uint64_t m_drawCount = 0;
 };
 
 // For tests of the caller's no-device path: while set, CreateGraphicsDevice

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <cstdlib>
 #include <memory>
@@ -9,7 +10,8 @@
 
 // A hidden window of SDL's offscreen driver (unless the caller chose another)
 // with an OpenGL device on it, for pixel tests and benchmarks. When either
-// cannot be made, failure says why and the test skips.
+// cannot be made, failure says why and the test skips. The OpenGL backend is
+// chosen only while the two are made.
 struct OffscreenDevice {
     std::unique_ptr<Platform::Window> window;
     std::unique_ptr<Platform::GraphicsDevice> device;
@@ -20,7 +22,7 @@ inline OffscreenDevice OpenOffscreenDevice(int width, int height, const char* ti
 {
     OffscreenDevice made;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ZESTREL_VIDEO", "gl", 1);
+    const ScopedEnv video("ZESTREL_VIDEO", "gl");
     Platform::WindowDesc desc;
     desc.title = title;
     desc.clientWidth = width;

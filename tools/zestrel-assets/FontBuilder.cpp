@@ -19,6 +19,9 @@ namespace {
 // fonts-dejavu-core: a clear, bold sans with full Latin-1 coverage.
 constexpr const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFaceName = "DejaVu Sans Bold";
+// fonts-ipaexfont-gothic: the kana of the on-screen keyboard, which the
+// first face lacks.
+constexpr const char* kKanaFacePath = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
 constexpr const char* kPackFolder = "fruit/fonts/";
 constexpr const char* kGameFolder = "fonts/";
 constexpr int kPageSize = 512;
@@ -31,7 +34,17 @@ struct FontStyle {
     std::uint32_t fillTop;  // ARGB, blended down the line
     std::uint32_t fillBottom;
     std::uint32_t outlineColour;
-    bool latin1;  // the upper half of Latin-1 as well as ASCII
+    bool latin1;  // the upper half of Latin-1 as well as ASCII, and the text extras below
+};
+
+// Beyond Latin-1 in the text font: French typography, the hiragana and
+// katakana with the long vowel mark, and the wave dash.
+struct CodeRange {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+const CodeRange kTextExtras[] = {
+    {0x0152, 0x0153}, {0x2019, 0x2019}, {0x301C, 0x301C}, {0x3041, 0x3096}, {0x30A1, 0x30FA}, {0x30FC, 0x30FC},
 };
 
 // The text font stays white, so the colour it is drawn with tints it; the
@@ -313,9 +326,10 @@ std::vector<std::string> KerningLines(FT_Face face, const std::vector<GlyphImage
     return lines;
 }
 
-bool AddFont(FT_Face face, const FontStyle& style, ArchiveWriter& archive, std::string& error)
+bool AddFont(FT_Face face, FT_Face kanaFace, const FontStyle& style, ArchiveWriter& archive, std::string& error)
 {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.pixelSize)) != 0) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.pixelSize)) != 0 ||
+        FT_Set_Pixel_Sizes(kanaFace, 0, static_cast<FT_UInt>(style.pixelSize)) != 0) {
         error = std::string("cannot size ") + kFaceName + " for " + style.name;
         return false;
     }
@@ -334,6 +348,17 @@ bool AddFont(FT_Face face, const FontStyle& style, ArchiveWriter& archive, std::
             return false;
         glyphs.push_back(std::move(glyph));
     }
+    for (const CodeRange& range : kTextExtras) {
+        for (std::uint32_t id = range.first; style.latin1 && id <= range.last; ++id) {
+            const FT_Face from = FT_Get_Char_Index(face, id) != 0 ? face : kanaFace;
+            if (FT_Get_Char_Index(from, id) == 0)
+                continue;
+            GlyphImage glyph;
+            if (!RenderGlyph(from, style, id, baseline, lineHeight, glyph, error))
+                return false;
+            glyphs.push_back(std::move(glyph));
+        }
+    }
     int pageCount = 0;
     int pageHeight = 0;
     if (!PlaceGlyphs(glyphs, pageCount, pageHeight, error))
@@ -350,6 +375,8 @@ bool AddFont(FT_Face face, const FontStyle& style, ArchiveWriter& archive, std::
 
 }  // namespace
 
+const char* TextFacePath() { return kFacePath; }
+
 bool AddBitmapFonts(ArchiveWriter& archive, std::string& error)
 {
     std::vector<std::uint8_t> faceBytes;
@@ -361,8 +388,14 @@ bool AddBitmapFonts(ArchiveWriter& archive, std::string& error)
         error = std::string("cannot read the font face ") + kFacePath + " (Debian package fonts-dejavu-core)";
         return false;
     }
+    std::vector<std::uint8_t> kanaBytes;
+    FreeTypeFace kanaFace;
+    if (!ReadFileBytes(kKanaFacePath, kanaBytes, readError) || kanaBytes.empty() || !kanaFace.Open(kanaBytes)) {
+        error = std::string("cannot read the font face ") + kKanaFacePath + " (Debian package fonts-ipaexfont-gothic)";
+        return false;
+    }
     for (const FontStyle& style : kStyles) {
-        if (!AddFont(face.Get(), style, archive, error))
+        if (!AddFont(face.Get(), kanaFace.Get(), style, archive, error))
             return false;
     }
     archive.AddFile(kPackFolder + std::string("zestrel.ttf"), faceBytes);

@@ -10,3 +10,6 @@ class ArchiveWriter;
 // FreeType text. False (and error set) when the face cannot be read or a
 // glyph cannot be rendered or placed.
 bool AddBitmapFonts(ArchiveWriter& archive, std::string& error);
+
+// The face every text of the pack is drawn with.
+const char* TextFacePath();

@@ -1,6 +1,6 @@
 #include "tools/zestrel-assets/ModelBuilder.h"
 
-#include "engine/resources/ModelFileWriter.h"
+#include "engine/models/ModelFileWriter.h"
 #include "engine/resources/ProceduralImage.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/TextureBuilder.h"

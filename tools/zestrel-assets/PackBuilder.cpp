@@ -2,11 +2,13 @@
 
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/EffectTextureBuilder.h"
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
+#include "tools/zestrel-assets/UiTextureBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -76,6 +78,8 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddBitmapFonts(archive, error))
         return false;
     AddStandInTextures(archive);
+    AddControlTextures(archive);
+    AddEffectTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
     AddStandInModels(archive);

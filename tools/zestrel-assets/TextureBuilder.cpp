@@ -1,7 +1,7 @@
 #include "tools/zestrel-assets/TextureBuilder.h"
 
+#include "engine/render/PixelFormat.h"
 #include "engine/resources/EngineTextureFormats.h"
-#include "engine/resources/PixelFormat.h"
 #include "engine/resources/PixelPacking.h"
 #include "engine/resources/ProceduralImage.h"
 #include "engine/resources/TextureFileWriter.h"

@@ -17,14 +17,14 @@ struct alignas(16) Arena {
 
 class EntityHeapTest : public ::testing::Test {
 protected:
-    Arena arena_{};
-    EntityHeap heap_{arena_.bytes, sizeof arena_.bytes};
+    Arena m_arena{};
+    EntityHeap m_heap{m_arena.bytes, sizeof m_arena.bytes};
 
-    std::uint32_t SizeOf(const void* payload) const { return heap_.GetBlockInfo(payload).size; }
+    std::uint32_t SizeOf(const void* payload) const { return m_heap.GetBlockInfo(payload).size; }
     std::vector<const void*> FreeList() const
     {
         std::vector<const void*> list;
-        heap_.ForEachFreeBlock([&](const EntityHeap::BlockInfo& info) { list.push_back(info.payload); });
+        m_heap.ForEachFreeBlock([&](const EntityHeap::BlockInfo& info) { list.push_back(info.payload); });
         return list;
     }
 };
@@ -39,45 +39,45 @@ TEST_F(EntityHeapTest, BlocksAreTheHeaderPlusThePayloadRoundedToFour)
     const Case cases[] = {{0, 20}, {1, 20}, {4, 20}, {5, 24}, {16, 32}, {17, 36}};
     std::uint32_t bump = 0;
     for (const Case& c : cases) {
-        void* payload = heap_.Allocate(c.request, "test");
+        void* payload = m_heap.Allocate(c.request, "test");
         ASSERT_NE(payload, nullptr);
         EXPECT_EQ(SizeOf(payload), c.block) << c.request;
-        EXPECT_EQ(static_cast<unsigned char*>(payload), arena_.bytes + bump + kHeader);
+        EXPECT_EQ(static_cast<unsigned char*>(payload), m_arena.bytes + bump + kHeader);
         bump += c.block;
     }
-    EXPECT_EQ(heap_.GetBump(), bump);
+    EXPECT_EQ(m_heap.GetBump(), bump);
 }
 
 TEST_F(EntityHeapTest, FreeIgnoresWhatItDoesNotOwn)
 {
-    void* a = heap_.Allocate(40, "a");
-    void* b = heap_.Allocate(40, "b");
-    heap_.Allocate(40, "guard");
+    void* a = m_heap.Allocate(40, "a");
+    void* b = m_heap.Allocate(40, "b");
+    m_heap.Allocate(40, "guard");
     int outside = 0;
-    heap_.Free(nullptr);
-    heap_.Free(&outside);
-    heap_.Free(static_cast<unsigned char*>(b) + 2);
+    m_heap.Free(nullptr);
+    m_heap.Free(&outside);
+    m_heap.Free(static_cast<unsigned char*>(b) + 2);
     EXPECT_TRUE(FreeList().empty());
 
-    heap_.Free(a);
-    heap_.Free(a);
+    m_heap.Free(a);
+    m_heap.Free(a);
     EXPECT_EQ(FreeList(), (std::vector<const void*>{a}));
-    EXPECT_EQ(heap_.GetBlockInfo(b).state, EntityHeap::BlockState::InUse);
+    EXPECT_EQ(m_heap.GetBlockInfo(b).state, EntityHeap::BlockState::InUse);
 }
 
 TEST_F(EntityHeapTest, FreeSpaceAtTheEndGoesBackToTheBump)
 {
     for (bool lastFirst : {true, false}) {
-        void* keep = heap_.Allocate(8, "keep");
-        const std::uint32_t before = heap_.GetBump();
-        void* a = heap_.Allocate(30, "a");
-        void* b = heap_.Allocate(50, "b");
-        heap_.Free(lastFirst ? b : a);
-        heap_.Free(lastFirst ? a : b);
-        EXPECT_EQ(heap_.GetBump(), before) << lastFirst;
+        void* keep = m_heap.Allocate(8, "keep");
+        const std::uint32_t before = m_heap.GetBump();
+        void* a = m_heap.Allocate(30, "a");
+        void* b = m_heap.Allocate(50, "b");
+        m_heap.Free(lastFirst ? b : a);
+        m_heap.Free(lastFirst ? a : b);
+        EXPECT_EQ(m_heap.GetBump(), before) << lastFirst;
         EXPECT_TRUE(FreeList().empty()) << lastFirst;
-        heap_.Free(keep);
-        EXPECT_EQ(heap_.GetBump(), 0u);
+        m_heap.Free(keep);
+        EXPECT_EQ(m_heap.GetBump(), 0u);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(EntityHeapTest, SplitsOnlyWhenTheRemainderExceedsAHeader)
     // The freed block is 116 bytes (100 + 16).
     const Case cases[] = {{100, false}, {84, false}, {80, true}, {1, true}};
     for (const Case& c : cases) {
-        EntityHeap heap(arena_.bytes, sizeof arena_.bytes);
+        EntityHeap heap(m_arena.bytes, sizeof m_arena.bytes);
         void* hole = heap.Allocate(100, "hole");
         heap.Allocate(8, "guard");
         heap.Free(hole);
@@ -117,57 +117,57 @@ TEST_F(EntityHeapTest, SplitsOnlyWhenTheRemainderExceedsAHeader)
 
 TEST_F(EntityHeapTest, FirstFitFollowsTheOrderBlocksWereFreed)
 {
-    void* low = heap_.Allocate(64, "low");
-    heap_.Allocate(8, "guard");
-    void* high = heap_.Allocate(64, "high");
-    heap_.Allocate(8, "guard");
-    void* small = heap_.Allocate(8, "small");
-    heap_.Allocate(8, "guard");
+    void* low = m_heap.Allocate(64, "low");
+    m_heap.Allocate(8, "guard");
+    void* high = m_heap.Allocate(64, "high");
+    m_heap.Allocate(8, "guard");
+    void* small = m_heap.Allocate(8, "small");
+    m_heap.Allocate(8, "guard");
 
-    heap_.Free(small);
-    heap_.Free(high);
-    heap_.Free(low);
-    EXPECT_EQ(heap_.Allocate(40, "x"), high);  // too big for the small hole, which came first
-    EXPECT_EQ(heap_.Allocate(8, "y"), small);
-    EXPECT_EQ(heap_.Allocate(64, "z"), low);
+    m_heap.Free(small);
+    m_heap.Free(high);
+    m_heap.Free(low);
+    EXPECT_EQ(m_heap.Allocate(40, "x"), high);  // too big for the small hole, which came first
+    EXPECT_EQ(m_heap.Allocate(8, "y"), small);
+    EXPECT_EQ(m_heap.Allocate(64, "z"), low);
     EXPECT_EQ(FreeList().size(), 1u);  // what the split left of the high hole
 }
 
 TEST_F(EntityHeapTest, FreeMergesTheWholeRunOfFreeNeighbours)
 {
-    void* a = heap_.Allocate(20, "a");
-    void* b = heap_.Allocate(40, "b");
-    void* c = heap_.Allocate(60, "c");
-    heap_.Allocate(8, "guard");
+    void* a = m_heap.Allocate(20, "a");
+    void* b = m_heap.Allocate(40, "b");
+    void* c = m_heap.Allocate(60, "c");
+    m_heap.Allocate(8, "guard");
     const std::uint32_t total = SizeOf(a) + SizeOf(b) + SizeOf(c);
 
-    heap_.Free(c);
-    heap_.Free(a);
-    heap_.Free(b);  // joins a before it and c after it
+    m_heap.Free(c);
+    m_heap.Free(a);
+    m_heap.Free(b);  // joins a before it and c after it
     EXPECT_EQ(FreeList(), (std::vector<const void*>{a}));
     EXPECT_EQ(SizeOf(a), total);
-    EXPECT_EQ(heap_.Allocate(total - kHeader, "whole"), a);
+    EXPECT_EQ(m_heap.Allocate(total - kHeader, "whole"), a);
 }
 
 TEST_F(EntityHeapTest, ABlockMayNotEndExactlyAtTheArenaEnd)
 {
-    EXPECT_EQ(heap_.Allocate(sizeof arena_.bytes - kHeader, "all"), nullptr);
-    void* almost = heap_.Allocate(sizeof arena_.bytes - kHeader - 4, "almost");
+    EXPECT_EQ(m_heap.Allocate(sizeof m_arena.bytes - kHeader, "all"), nullptr);
+    void* almost = m_heap.Allocate(sizeof m_arena.bytes - kHeader - 4, "almost");
     EXPECT_NE(almost, nullptr);
-    EXPECT_EQ(heap_.Allocate(1, "more"), nullptr);
-    EXPECT_EQ(heap_.Allocate(SIZE_MAX, "huge"), nullptr);
-    EXPECT_EQ(heap_.AllocateAligned(SIZE_MAX, "huge"), nullptr);
+    EXPECT_EQ(m_heap.Allocate(1, "more"), nullptr);
+    EXPECT_EQ(m_heap.Allocate(SIZE_MAX, "huge"), nullptr);
+    EXPECT_EQ(m_heap.AllocateAligned(SIZE_MAX, "huge"), nullptr);
 }
 
 TEST_F(EntityHeapTest, TagsNameOwnersUntilFreed)
 {
-    void* named = heap_.Allocate(8, "Fruit");
-    void* anonymous = heap_.Allocate(8, nullptr);
-    heap_.Allocate(8, "guard");
-    EXPECT_EQ(heap_.GetBlockInfo(named).ownerTag, std::string_view("Fruit"));
-    EXPECT_EQ(heap_.GetBlockInfo(anonymous).ownerTag, nullptr);
-    heap_.Free(named);
-    EXPECT_EQ(heap_.GetBlockInfo(named).ownerTag, std::string_view("unnamed"));
+    void* named = m_heap.Allocate(8, "Fruit");
+    void* anonymous = m_heap.Allocate(8, nullptr);
+    m_heap.Allocate(8, "guard");
+    EXPECT_EQ(m_heap.GetBlockInfo(named).ownerTag, std::string_view("Fruit"));
+    EXPECT_EQ(m_heap.GetBlockInfo(anonymous).ownerTag, nullptr);
+    m_heap.Free(named);
+    EXPECT_EQ(m_heap.GetBlockInfo(named).ownerTag, std::string_view("unnamed"));
 }
 
 // Random churn through the aligned entry point: every block stays 16-aligned

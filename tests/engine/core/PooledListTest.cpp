@@ -8,9 +8,9 @@
 namespace {
 
 struct Model : Brimsel::ReferenceCounter {
-    explicit Model(int* destroyed) : destroyed_(destroyed) {}
-    ~Model() override { ++*destroyed_; }
-    int* destroyed_;
+    explicit Model(int* destroyed) : m_destroyed(destroyed) {}
+    ~Model() override { ++*m_destroyed; }
+    int* m_destroyed;
 };
 
 TEST(PooledList, KeepsValuesInPushOrder)

@@ -6,9 +6,9 @@
 namespace {
 
 struct Counted : Brimsel::ReferenceCounter {
-    explicit Counted(int* destroyed) : destroyed_(destroyed) {}
-    ~Counted() override { ++*destroyed_; }
-    int* destroyed_;
+    explicit Counted(int* destroyed) : m_destroyed(destroyed) {}
+    ~Counted() override { ++*m_destroyed; }
+    int* m_destroyed;
 };
 
 // The counter is not the first base here, so the pointers must go through
@@ -18,10 +18,10 @@ struct Interface {
     virtual int Value() const = 0;
 };
 struct Shared : Interface, Brimsel::ReferenceCounter {
-    explicit Shared(int* destroyed) : destroyed_(destroyed) {}
-    ~Shared() override { ++*destroyed_; }
+    explicit Shared(int* destroyed) : m_destroyed(destroyed) {}
+    ~Shared() override { ++*m_destroyed; }
     int Value() const override { return 42; }
-    int* destroyed_;
+    int* m_destroyed;
 };
 
 TEST(SmartPtr, CountsStrongReferences)

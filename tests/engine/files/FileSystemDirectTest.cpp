@@ -2,6 +2,7 @@
 #include "engine/files/Folders.h"
 #include "engine/files/IFile_Direct.h"
 #include "platform/system/Registry.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST(SaveFolderTest, FollowsXdgDataHomeThenHome)
         ASSERT_TRUE(Brimsel::GetSaveFolderPath(folder));
         EXPECT_EQ(folder, "/home/player/.local/share/Tarnwell/Zestrel/");
     }
-    ::unsetenv("HOME");
+    ScopedEnv noHome("HOME", std::nullopt);
     ScopedEnv noXdg("XDG_DATA_HOME", "");
     EXPECT_FALSE(Brimsel::GetSaveFolderPath(folder));
 }

@@ -152,6 +152,25 @@ TEST_P(FileSystemZipTest, DamagedArchivesNeverServeBadData)
     EXPECT_FALSE(zip.OpenArchive((folder / "missing.bin").c_str(), kPassword));
 }
 
+TEST_P(FileSystemZipTest, EntriesUnderStrongEncryptionAreMissing)
+{
+    // The strong-encryption flag in the local and central headers of one
+    // entry; the library leaks on every read of such an entry.
+    std::string patched = ReadBytes(MakeArchive(folder, GetParam()));
+    const std::string name = "fruit/Textures/Bomb.tex";
+    const std::size_t local = patched.find(name);
+    const std::size_t central = patched.find(name, local + 1);
+    ASSERT_NE(central, std::string::npos);
+    for (const std::size_t flags : {local - 30 + 6, central - 46 + 8})
+        patched[flags] = static_cast<char>(patched[flags] | 0x40);
+    WriteBytes(folder / "strong.bin", patched);
+
+    ASSERT_TRUE(zip.OpenArchive((folder / "strong.bin").c_str(), kPassword));
+    EXPECT_FALSE(zip.Exists("textures/bomb.tex"));
+    EXPECT_EQ(ReadEntry(zip, "textures/bomb.tex"), "<failed>");
+    EXPECT_EQ(ReadEntry(zip, "xml/fruitlist.xml"), kEntries[1].content);
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, FileSystemZipTest, ::testing::Values(Writer::Ours, Writer::InfoZip),
                          [](const auto& writer) { return writer.param == Writer::Ours ? "Ours" : "InfoZip"; });
 

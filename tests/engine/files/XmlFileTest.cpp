@@ -169,15 +169,41 @@ TEST_F(XmlFileTest, MissingEmptyAndUnparsableFilesReportErrors)
     EXPECT_STREQ(document.ErrorDesc(), "Error document empty.");
 }
 
+std::string Repeated(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
 TEST_F(XmlFileTest, HostileNestingIsRefusedBeforeTheParserRecursesIntoIt)
 {
-    std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<a>";
-    WriteBytes(root / "deep.xml", Scrambled(deep));
-    TiXmlDocument refused;
-    EXPECT_FALSE(LoadFile(refused, "deep.xml"));
-    EXPECT_TRUE(refused.Error());
+    // Each hides its depth from a count that reads the markup differently
+    // from the parser.
+    const std::string deep = Repeated("<a>", 40000);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain", Repeated("<a>", 100000)},
+        {"declaration ended by its first '>'", "<?xml version=\"1.0\" >" + deep},
+        {"stray closing tags first", Repeated("</a>", 60000) + Repeated("<a>", 60000)},
+        {"comment opened by \"<!-->\"", "<r><!--> " + Repeated("</a>", 60000) + " -->" + deep},
+        {"closing tags in a declaration's value", "<?xml version=\"" + Repeated("</a>", 60000) + "\" ?><r>" + deep},
+        {"unknown markup ended by its first '>'", "<r><1 \"> " + deep + "\">"},
+        {"processing instruction ended by its first '>'", "<r><?pi >" + deep + "?>"},
+        {"elements named by UTF-8 letters", Repeated("<\xc3\xa9>", 60000)},
+        {"byte order marks read as spaces in UTF-8",
+         "<?xml version=\"1.0\"?><r>" + Repeated("<a><?xml \xef\xbb\xbfversion=\"></a>\" ?>", 40000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(root / "deep.xml", Scrambled(c.text));
+        TiXmlDocument refused;
+        EXPECT_FALSE(LoadFile(refused, "deep.xml"));
+        EXPECT_TRUE(refused.Error());
+    }
 
     // Ordinary depth, self-closing elements, comments and a quoted "/>" or
     // "<" do not count against the limit.
@@ -190,6 +216,36 @@ TEST_F(XmlFileTest, HostileNestingIsRefusedBeforeTheParserRecursesIntoIt)
     WriteBytes(root / "fine.xml", Scrambled(fine));
     TiXmlDocument loaded;
     EXPECT_TRUE(LoadFile(loaded, "fine.xml")) << loaded.ErrorDesc();
+}
+
+TEST_F(XmlFileTest, TextThatIsNotCleanUtf8IsRefusedBeforeTheParserReadsIt)
+{
+    // A cut or broken sequence after a declaration sends the parser past the
+    // end of its text (the sanitizers catch the read); a NUL ends its text early.
+    const std::string declared = "<?xml version=\"1.0\" ?><a b=\"";
+    const std::string cases[] = {
+        declared + "\xe6",
+        "<?xml version=\"1.0\" ?><a>\xe6",
+        "<?xml version=\"1.0\" ?><a>\xf0\x9f\x8d",
+        declared + "\xe6" + std::string(1, '\0') + "\"/>",
+        declared + "\xf0\x9f\"/>",
+        "<a>\xc0\xaf</a>",
+        "<a>\xed\xa0\x80</a>",
+        "<a>\xf4\x90\x80\x80</a>",
+        "<a>\xff</a>",
+        std::string("<a>x\0</a>", 9),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        WriteBytes(root / "bad.xml", Scrambled(text));
+        TiXmlDocument refused;
+        EXPECT_FALSE(LoadFile(refused, "bad.xml"));
+        EXPECT_TRUE(refused.Error());
+    }
+    WriteBytes(root / "good.xml", Scrambled(declared + "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x8d\x89\"/>"));
+    TiXmlDocument loaded;
+    ASSERT_TRUE(LoadFile(loaded, "good.xml")) << loaded.ErrorDesc();
+    EXPECT_STREQ(loaded.RootElement()->Attribute("b"), "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x8d\x89");
 }
 
 TEST_F(XmlFileTest, AFailedSaveLeavesTheOldFileAndReportsFalse)

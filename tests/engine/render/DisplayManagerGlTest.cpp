@@ -1,7 +1,9 @@
+#include "engine/app/WindowProcedure.h"
 #include "engine/render/DisplayManager.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@ protected:
     {
         Platform::SetMessageBoxHook([](const Platform::MessageBoxRequest&) { return Platform::MessageBoxAnswer::Ok; });
         m_display = std::make_unique<Brimsel::DisplayManagerPC>();
+        Brimsel::RouteWindowEvents(*m_display);
         m_display->SetScreenRect(0, 48, 0, 64);
         m_display->CreateWindowAndDevice(nullptr, "display test", false, 101);
         if (m_display->GetWindow() == nullptr)

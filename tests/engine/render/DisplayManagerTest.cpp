@@ -1,5 +1,6 @@
 #include "engine/render/DisplayManager.h"
 #include "engine/app/BrimselGame.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/input/InputDevicePCTouch.h"
 #include "engine/input/KeyCodes.h"
 #include "platform/gfx/NullGraphicsDevice.h"
@@ -10,6 +11,7 @@
 #include "platform/window/EventPump.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +54,8 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("ZESTREL_VIDEO", "null", 1);
         Platform::ResetNullDisplay();
+        Brimsel::RouteWindowEvents(*m_display);
         auto pump = std::make_unique<Platform::NullEventPump>();
         m_pump = pump.get();
         Platform::SetEventPump(std::move(pump));
@@ -108,6 +110,7 @@ protected:
 
     Platform::ScopedManualClock m_clock;
     Platform::NullEventPump* m_pump = nullptr;
+    ScopedEnv m_video{"ZESTREL_VIDEO", "null"};
     std::vector<Platform::MessageBoxRequest> m_boxes;
     Platform::MessageBoxAnswer m_answer = Platform::MessageBoxAnswer::Yes;
     std::unique_ptr<Brimsel::DisplayManagerPC> m_display = std::make_unique<Brimsel::DisplayManagerPC>();

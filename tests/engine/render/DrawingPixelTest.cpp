@@ -12,7 +12,9 @@
 #include "engine/resources/TextureFileWriter.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,25 +38,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kSize = 64;
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-Rgba Split(PackedColour c)
-{
-    return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
-            static_cast<int>(c >> 24)};
-}
-
 ::testing::AssertionResult Near(PackedColour actual, PackedColour expected, int tolerance = 3)
 {
-    const Rgba a = Split(actual);
-    const Rgba e = Split(expected);
-    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance &&
-        std::abs(a.a - e.a) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a
-                                         << ") expected (" << e.r << ", " << e.g << ", " << e.b << ", " << e.a << ")";
+    return NearColour(actual, expected, tolerance);
 }
 
 class DrawingPixelTest : public ::testing::Test {
@@ -65,9 +52,7 @@ protected:
             GTEST_SKIP() << gl.failure;
         m_window = std::move(gl.window);
         m_device = std::move(gl.device);
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(m_device.get());
-        display.SetScreenRect(0, kSize, 0, kSize);
+        m_display.emplace(m_device.get(), kSize, kSize);
 
         // The frame states sprites are drawn with: lit, ambient from the
         // white vertex colour and black scene ambient, texture times diffuse.
@@ -86,24 +71,13 @@ protected:
     void TearDown() override
     {
         ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
+        m_display.reset();
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
-    std::vector<PackedColour> Pixels()
-    {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        EXPECT_EQ(width, static_cast<std::uint32_t>(kSize));
-        pixels.resize(kSize * kSize);
-        return pixels;
-    }
-    PackedColour Pixel(int x, int y) { return Pixels()[static_cast<std::size_t>(y) * kSize + x]; }
+    std::vector<PackedColour> Pixels() { return ReadPixels(*m_device, kSize, kSize); }
+    PackedColour Pixel(int x, int y) { return PixelAt(Pixels(), kSize, x, y); }
 
     // The world matrix for a quad of the given size centred at (x, y) in
     // screen-space units (origin at the window centre, y up).
@@ -128,6 +102,7 @@ protected:
 
     std::unique_ptr<Window> m_window;
     std::unique_ptr<GraphicsDevice> m_device;
+    std::optional<DisplayDeviceScope> m_display;
     Brimsel::BrimselCamera m_camera;
     std::vector<Bytes> m_pixels;
 };

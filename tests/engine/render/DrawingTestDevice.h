@@ -4,6 +4,7 @@
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
 #include "platform/gfx/NullGraphicsDevice.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,9 @@
 // matrix stacks.
 class NullDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        MatrixManager::Reset();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(&m_device);
-    }
-    void TearDown() override
-    {
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
-    }
+    void SetUp() override { MatrixManager::Reset(); }
+    void TearDown() override { ReleaseImmediateDrawingResources(); }
 
     Platform::NullGraphicsDevice m_device{Platform::PresentParameters{}};
+    DisplayDeviceScope m_display{&m_device};
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 
 // Stands in for an engine texture where only its identity matters.
 class FakeTexture final : public Brimsel::Texture {

@@ -1,5 +1,5 @@
 #include "engine/render/Geometry.h"
-#include "engine/render/Mesh.h"
+#include "engine/models/Mesh.h"
 #include "tests/engine/render/FakeTexture.h"
 #include "tests/engine/render/NullDeviceScope.h"
 

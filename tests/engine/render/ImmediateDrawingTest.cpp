@@ -3,7 +3,8 @@
 
 #include "engine/core/SmartPtr.h"
 #include "engine/render/ImmediateDrawing.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST_F(ImmediateDrawingTest, DrawVerticesKindsAndCounts)
 TEST(ImmediateBatches, ListsAndStripsDrawInBatchesOfSixHundredSharingNoVertex)
 {
     RecordingDevice device;
-    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
+    const DisplayDeviceScope display(&device);
     std::vector<ImmediateVertex> vertices(1201);
     for (std::size_t i = 0; i < vertices.size(); ++i)
         vertices[i].x = static_cast<float>(i);
@@ -200,7 +201,6 @@ TEST(ImmediateBatches, ListsAndStripsDrawInBatchesOfSixHundredSharingNoVertex)
         }
     }
     ReleaseImmediateDrawingResources();
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
 }
 
 // A texture that only records its binds.

@@ -1,6 +1,6 @@
 #include "TextureTestSupport.h"
 
-#include "engine/resources/PixelFormat.h"
+#include "engine/render/PixelFormat.h"
 #include "engine/resources/ProceduralImage.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/TextureFactory.h"

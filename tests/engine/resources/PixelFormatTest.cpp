@@ -1,4 +1,4 @@
-#include "engine/resources/PixelFormat.h"
+#include "engine/render/PixelFormat.h"
 #include "engine/resources/PixelPacking.h"
 
 #include <gtest/gtest.h>

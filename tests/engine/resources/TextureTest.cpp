@@ -2,6 +2,7 @@
 
 #include "engine/resources/DDSFormat.h"
 #include "engine/resources/DxtDecoder.h"
+#include "engine/resources/LittleEndian.h"
 #include "engine/resources/MemoryBlockTextureSource.h"
 #include "engine/resources/PixelPacking.h"
 #include "engine/resources/ProceduralImage.h"
@@ -10,6 +11,7 @@
 #include "engine/resources/TextureFileReader.h"
 #include "engine/resources/TextureFileWriter.h"
 #include "platform/gfx/GraphicsDevice.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,32 @@ TEST_F(TextureTest, AnImageWithoutADeviceFormatMakesNoDeviceTexture)
     EXPECT_FALSE(m_device.GetTexture(0));
 }
 
+TEST_F(TextureTest, ADeviceTextureIsNeverLargerThanItsBytesFill)
+{
+    // Headers that claim 16384 x 16384 over a few kilobytes.
+    const Bytes few(64 * 1024, 0x21);
+    const SmartPtr<TextureSource> sources[] = {
+        SmartPtr<TextureSource>(
+            new MemoryBlockTextureSource(few.data(), InfoOf(TextureFormat::A8R8G8B8, 16384, 16384), few.size())),
+        SmartPtr<TextureSource>(
+            new MemoryBlockTextureSource(few.data(), InfoOf(TextureFormat::DXT1, 16384, 16384), few.size())),
+        SourceOfFile([&] {
+            // A pitch of 4 bytes makes the whole of few one level.
+            Bytes file = WriteDDSFile(*DescribeDds(TextureFormat::A8R8G8B8, 16384, 1, 1), few);
+            LittleEndian::WriteU32(file.data() + Dds::kFlagsField, Dds::kFlagPitch);
+            LittleEndian::WriteU32(file.data() + Dds::kPitchField, 4);
+            LittleEndian::WriteU32(file.data() + Dds::kHeightField, 16384);
+            return file;
+        }()),
+    };
+    for (const SmartPtr<TextureSource>& source : sources) {
+        ASSERT_TRUE(source);
+        SmartPtr<Texture2D> texture = CreateTexture2D(source);
+        ASSERT_TRUE(texture);
+        EXPECT_FALSE(texture->IsCreated());
+    }
+}
+
 TEST_F(TextureTest, ChangesOfTheSourceUploadTheWholeImageAgain)
 {
     Bytes pixels(4 * 4 * 4, 0x11);
@@ -190,21 +218,31 @@ TEST_F(TextureTest, VolumeAndCubeFilesGiveNoTexture)
 
 TEST(TextureWithoutDevice, IsMadeButNotCreatedAndBindsNothing)
 {
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-    const Bytes pixels(16, 1);
+    const DisplayDeviceScope noDevice(nullptr);
+    Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+    const Bytes pixels(8 * 4 * 4, 1);
     SmartPtr<Texture2D> texture = CreateTexture2D(SmartPtr<TextureSource>(
-        new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::A8R8G8B8, 2, 2), pixels.size())));
+        new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::X8R8G8B8, 8, 4), pixels.size())));
     ASSERT_TRUE(texture);
     EXPECT_FALSE(texture->IsCreated());
     texture->Bind();
     texture->Unbind();
+    // What the image is does not wait for a device.
+    EXPECT_EQ(texture->width, 8u);
+    EXPECT_EQ(texture->height, 4u);
+    EXPECT_FALSE(texture->HasAlpha());
 
-    // Once a device is there, a restore makes it.
+    // A device that comes makes it, as does one that is ready again.
     RecordingDevice device;
-    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
-    texture->OnDeviceRestored();
+    display.SetDevice(&device);
     EXPECT_TRUE(texture->IsCreated());
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
+    display.SetDeviceReady(false);
+    SmartPtr<Texture2D> second = CreateTexture2D(SmartPtr<TextureSource>(
+        new MemoryBlockTextureSource(pixels.data(), InfoOf(TextureFormat::X8R8G8B8, 8, 4), pixels.size())));
+    EXPECT_FALSE(second->IsCreated());
+    display.SetDeviceReady(true);
+    EXPECT_TRUE(second->IsCreated());
+    EXPECT_TRUE(texture->IsCreated());
 }
 
 class TextureWithoutS3tcTest : public TextureDeviceTest {

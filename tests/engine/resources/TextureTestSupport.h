@@ -3,6 +3,7 @@
 #include "engine/render/DisplayManager.h"
 #include "engine/resources/TextureSource.h"
 #include "tests/engine/render/RecordingDevice.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,6 @@ private:
 class TextureDeviceTest : public ::testing::Test {
 protected:
     explicit TextureDeviceTest(bool s3tc = true) : m_device(s3tc) {}
-    void SetUp() override { Brimsel::DisplayManagerPC::Instance().SetDevice(&m_device); }
-    void TearDown() override { Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr); }
-
     RecordingDevice m_device;
+    DisplayDeviceScope m_display{&m_device};
 };

@@ -1,5 +1,6 @@
 #include "engine/files/FileSystem_Zip.h"
 #include "tests/engine/sound/SoundTestBanks.h"
+#include "tests/support/ScopedEnv.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 
 #include <fstream>

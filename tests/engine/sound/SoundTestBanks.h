@@ -7,6 +7,7 @@
 #include "platform/audio/BankWriter.h"
 #include "platform/system/ManualClock.h"
 #include "tests/platform/audio/AudioTestBanks.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,6 @@ class InstallFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The null backend, whatever the runner passed on.
-        ::setenv("ZESTREL_AUDIO", "null", 1);
         Brimsel::SoundManagerPC::GetInstance().Shutdown();
         ASSERT_TRUE(m_folder.Made());
         m_previous = std::filesystem::current_path();
@@ -127,6 +126,8 @@ protected:
     }
 
     Platform::ScopedManualClock clock;
+    // The null backend, whatever the runner passed on.
+    ScopedEnv m_audio{"ZESTREL_AUDIO", "null"};
     TempFolder m_folder;
     std::filesystem::path m_previous;
 };

@@ -8,14 +8,17 @@
 #include "engine/text/BitmapFont.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +39,7 @@ protected:
             GTEST_SKIP() << gl.failure;
         m_window = std::move(gl.window);
         m_device = std::move(gl.device);
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(m_device.get());
-        display.SetScreenRect(0, kSize, 0, kSize);
+        m_display.emplace(m_device.get(), kSize, kSize);
 
         // Unlit vertex colours times the texture, blended by alpha.
         m_device->SetRenderState(RenderState::Lighting, 0);
@@ -58,26 +59,17 @@ protected:
     {
         m_font.Unload();
         ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
+        m_display.reset();
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
-    std::vector<PackedColour> Pixels()
-    {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        pixels.resize(kSize * kSize);
-        return pixels;
-    }
+    std::vector<PackedColour> Pixels() { return ReadPixels(*m_device, kSize, kSize); }
 
     MountedPack m_pack;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<GraphicsDevice> m_device;
+    std::optional<DisplayDeviceScope> m_display;
     Brimsel::BrimselCamera m_camera;
     Brimsel::BitmapFont m_font;
 };

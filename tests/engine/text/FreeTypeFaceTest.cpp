@@ -28,15 +28,15 @@ FT_Error FailingStart(FT_Library* library)
     return FT_Err_Out_Of_Memory;
 }
 
-std::size_t PageCount() { return FontManager::Get().GetGlyphCache()->GetPageCount(); }
+std::size_t PageCount() { return FontManager::GetInstance().GetGlyphCache()->GetPageCount(); }
 
 // Each test starts FreeType afresh at the given scale, with an empty cache.
 class FreeTypeFaceTest : public testing::Test {
 protected:
     void Start(float scale)
     {
-        FontManager::Get().Shutdown();
-        ASSERT_TRUE(FontManager::Get().Init(scale, 1.0f));
+        FontManager::GetInstance().Shutdown();
+        ASSERT_TRUE(FontManager::GetInstance().Init(scale, 1.0f));
         face = FreeTypeFace::OpenMemory(FontBytes(), 0);
         ASSERT_NE(face, nullptr);
     }
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         face.reset();
-        FontManager::Get().Shutdown();
+        FontManager::GetInstance().Shutdown();
     }
 
     std::unique_ptr<FreeTypeFace> face;
@@ -54,7 +54,7 @@ TEST_F(FreeTypeFaceTest, ACachedGlyphIsRenderedOnceAndSharedByKey)
 {
     auto first = face->GetGlyph('g', 24.0f, 0, 0);
     ASSERT_NE(first, nullptr);
-    const auto* cache = FontManager::Get().GetGlyphCache();
+    const auto* cache = FontManager::GetInstance().GetGlyphCache();
     Brimsel::GlyphNode* node = cache->Find(FreeTypeFace::GlyphKey1('g', 0), FreeTypeFace::GlyphKey2(24.0f, 0, 0));
     ASSERT_NE(node, nullptr);
     const std::size_t glyphs = node->page->GetGlyphCount();
@@ -120,8 +120,8 @@ TEST_F(FreeTypeFaceTest, AHigherScaleRendersMorePixelsForTheSameLayoutSize)
     ASSERT_NE(atTwo, nullptr);
     EXPECT_NEAR(atTwo->quadSize[0], atOne->quadSize[0], 1.0f);
     EXPECT_NEAR(atTwo->advance, atOne->advance, 1.0f);
-    const Brimsel::GlyphNode* node =
-        FontManager::Get().GetGlyphCache()->Find(FreeTypeFace::GlyphKey1('W', 0), FreeTypeFace::GlyphKey2(20.0f, 0, 0));
+    const Brimsel::GlyphNode* node = FontManager::GetInstance().GetGlyphCache()->Find(
+        FreeTypeFace::GlyphKey1('W', 0), FreeTypeFace::GlyphKey2(20.0f, 0, 0));
     ASSERT_NE(node, nullptr);
     EXPECT_FLOAT_EQ(static_cast<float>(node->glyphWidth), atTwo->quadSize[0] * 2.0f);
 }
@@ -152,7 +152,7 @@ TEST_F(FreeTypeFaceTest, FlushUploadsEveryDirtyPage)
     auto glyph = face->GetGlyph('x', 16.0f, 0, 0);
     ASSERT_NE(glyph, nullptr);
     EXPECT_TRUE(glyph->page->IsDirty());
-    FontManager::Get().FlushGlyphCache();
+    FontManager::GetInstance().FlushGlyphCache();
     EXPECT_FALSE(glyph->page->IsDirty());
     ASSERT_NE(face->GetGlyph('y', 16.0f, 0, 0), nullptr);
     EXPECT_TRUE(glyph->page->IsDirty());
@@ -160,7 +160,7 @@ TEST_F(FreeTypeFaceTest, FlushUploadsEveryDirtyPage)
 
 TEST(FontManager, AFailedStartReportsItAndEveryRequestFails)
 {
-    FontManager& manager = FontManager::Get();
+    FontManager& manager = FontManager::GetInstance();
     manager.Shutdown();
     ASSERT_TRUE(manager.Init(1.0f, 1.0f));
     auto face = FreeTypeFace::OpenMemory(FontBytes(), 0);
@@ -181,7 +181,7 @@ TEST(FontManager, AFailedStartReportsItAndEveryRequestFails)
 
 TEST(FontManager, TheScratchBufferGrowsAndIsReused)
 {
-    FontManager& manager = FontManager::Get();
+    FontManager& manager = FontManager::GetInstance();
     std::uint8_t* small = manager.GetScratch(64);
     std::memset(small, 1, 64);
     EXPECT_EQ(manager.GetScratch(16), small);
@@ -192,7 +192,7 @@ TEST(FontManager, TheScratchBufferGrowsAndIsReused)
 
 TEST(FreeTypeFaceFile, AFaceIsReadThroughTheFileSystems)
 {
-    FontManager& manager = FontManager::Get();
+    FontManager& manager = FontManager::GetInstance();
     manager.Shutdown();
     ASSERT_TRUE(manager.Init(1.0f, 1.0f));
     const MountedFolder fonts("/usr/share/fonts/truetype/dejavu");
@@ -209,7 +209,7 @@ TEST(FreeTypeFaceFile, AFaceIsReadThroughTheFileSystems)
 
 TEST(FreeTypeFaceFile, ADamagedFontIsRefusedOrDrawsNothingButNeverCrashes)
 {
-    FontManager& manager = FontManager::Get();
+    FontManager& manager = FontManager::GetInstance();
     manager.Shutdown();
     ASSERT_TRUE(manager.Init(1.0f, 1.0f));
     const std::vector<std::uint8_t> whole = FontBytes();

@@ -35,15 +35,15 @@ class FreeTypeTextTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        FontManager::Get().Shutdown();
-        ASSERT_TRUE(FontManager::Get().Init(1.0f, 1.0f));
+        FontManager::GetInstance().Shutdown();
+        ASSERT_TRUE(FontManager::GetInstance().Init(1.0f, 1.0f));
         face = FreeTypeFace::OpenMemory(FontBytes(), 0);
         ASSERT_NE(face, nullptr);
     }
     void TearDown() override
     {
         face.reset();
-        FontManager::Get().Shutdown();
+        FontManager::GetInstance().Shutdown();
     }
 
     GlyphBatch Layer(const char* text, int spacing = 0)
@@ -224,13 +224,14 @@ TEST_F(FreeTypeTextTest, LayersAreBuiltOnlyWithAMainLayer)
 #include "engine/render/DisplayManager.h"
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 namespace {
 
 TEST_F(FreeTypeTextTest, DrawDrawsEveryLayerOnItsPagesAlignedByTheMainLayer)
 {
     RecordingDevice device;
-    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
+    const DisplayDeviceScope display(&device);
     MatrixManager::Reset();
 
     FreeTypeText text;
@@ -267,7 +268,6 @@ TEST_F(FreeTypeTextTest, DrawDrawsEveryLayerOnItsPagesAlignedByTheMainLayer)
     EXPECT_FLOAT_EQ(world.m[13], shift.y * 2.0f + 20.0f);
 
     ReleaseImmediateDrawingResources();
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 #include "engine/text/GlyphBitmap.h"
 
 #include "engine/render/DisplayManager.h"
-#include "engine/resources/Texture.h"
+#include "engine/render/Texture.h"
 #include "platform/gfx/NullGraphicsDevice.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ TEST(GlyphPage, UploadMakesTheTextureAndLaterUploadsRemakeItsDeviceTexture)
 {
     Platform::PresentParameters parameters;
     Platform::NullGraphicsDevice device(parameters);
-    Brimsel::DisplayManagerPC::Instance().SetDevice(&device);
+    const DisplayDeviceScope display(&device);
 
     Brimsel::GlyphPage page(64, 64, 1);
     page.UploadIfDirty();
@@ -199,8 +200,6 @@ TEST(GlyphPage, UploadMakesTheTextureAndLaterUploadsRemakeItsDeviceTexture)
     page.UploadIfDirty();
     EXPECT_NE(texture->GetDeviceTexture(), nullptr);
     EXPECT_NE(texture->GetDeviceTexture(), first) << "the new glyph reaches a new device texture";
-
-    Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
 }
 
 }  // namespace

@@ -26,29 +26,29 @@ public:
     {
         std::vector<StringTableKey> keys = {{"MENU_PLAY", 0}, {"FRUIT_APPLE", 1}};
         SortStringTableKeys(keys);
-        files_[kHeaderPath] = WriteStringTableHeaderFile(id, keys);
+        m_files[kHeaderPath] = WriteStringTableHeaderFile(id, keys);
     }
 
     // Texts "<language> apple" and "<language> play".
     void AddLanguage(const std::string& language, const std::string& id = "translations")
     {
-        files_[LanguagePath(language)] = WriteStringTableLanguageFile(id, {language + " play", language + " apple"});
+        m_files[LanguagePath(language)] = WriteStringTableLanguageFile(id, {language + " play", language + " apple"});
     }
 
     void Load(int language)
     {
-        requested_.clear();
+        m_requested.clear();
         LoadStringTables(language, [this](const char* path) -> std::optional<Bytes> {
-            requested_.push_back(path);
-            const auto found = files_.find(path);
-            if (found == files_.end())
+            m_requested.push_back(path);
+            const auto found = m_files.find(path);
+            if (found == m_files.end())
                 return std::nullopt;
             return found->second;
         });
     }
 
-    std::map<std::string, Bytes> files_;
-    std::vector<std::string> requested_;
+    std::map<std::string, Bytes> m_files;
+    std::vector<std::string> m_requested;
 };
 
 TEST_F(StringTablesTest, NamesEveryLanguageNumber)
@@ -131,12 +131,12 @@ TEST_F(StringTablesTest, LoadsTheLanguageOrFallsBackToAmericanEnglish)
          {kHeaderPath, LanguagePath("french")}},
     };
     for (const Row& row : rows) {
-        files_.clear();
+        m_files.clear();
         UnloadStringTables();
         row.prepare(*this);
         Load(row.language);
         EXPECT_TRUE(AreStringTablesLoaded()) << row.label;
-        EXPECT_EQ(requested_, row.requested) << row.label;
+        EXPECT_EQ(m_requested, row.requested) << row.label;
         EXPECT_STREQ(LookupString(1), row.play.c_str()) << row.label;  // MENU_PLAY sorts second
         EXPECT_STREQ(LookupStringByKey("FRUIT_APPLE"), row.apple.c_str()) << row.label;
         EXPECT_STREQ(LookupString(2), "STRING NOT FOUND") << row.label;  // id equal to the count
@@ -154,7 +154,7 @@ TEST_F(StringTablesTest, ReloadStartsAfreshAndUnloadEmpties)
     EXPECT_STREQ(LookupString(0), "french apple");
 
     // A new pack whose files carry another id: the old id must not refuse them.
-    files_.clear();
+    m_files.clear();
     AddHeader("translations v2");
     AddLanguage("english_us", "translations v2");
     Load(0);

@@ -8,6 +8,7 @@
 #include "engine/render/MatrixManager.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/BitmapTextLayout.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,8 @@ inline Brimsel::BitmapFont& TwoPageFont()
 // A recording device in the display manager, with fresh matrix stacks.
 class TextDrawingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        MatrixManager::Reset();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(&m_device);
-    }
-    void TearDown() override
-    {
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-    }
+    void SetUp() override { MatrixManager::Reset(); }
+    void TearDown() override { ReleaseImmediateDrawingResources(); }
 
     std::vector<ImmediateVertex> Vertices(std::size_t draw) const
     {
@@ -60,4 +53,5 @@ protected:
     const Platform::Matrix4& World() const { return m_device.GetTransform(Platform::TransformKind::World); }
 
     RecordingDevice m_device;
+    DisplayDeviceScope m_display{&m_device};
 };

@@ -1,7 +1,8 @@
 #include "game/app/FrameStateDriver.h"
 
 #include "engine/app/PowerManager.h"
-#include "game/app/GameGlobals.h"
+#include "game/shared/GameGlobals.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,25 @@ void Exit()
     g_calls.push_back("exit" + std::to_string(Index));
 }
 
+// The power manager's suspend word for one scope.
+class ScopedSuspendWord {
+public:
+    explicit ScopedSuspendWord(std::uint32_t word) : m_saved(PowerManager::GetInstance().GetSuspendWord())
+    {
+        PowerManager::GetInstance().SetSuspendWord(word);
+    }
+    ~ScopedSuspendWord() { PowerManager::GetInstance().SetSuspendWord(m_saved); }
+    ScopedSuspendWord(const ScopedSuspendWord&) = delete;
+    ScopedSuspendWord& operator=(const ScopedSuspendWord&) = delete;
+
+private:
+    std::uint32_t m_saved;
+};
+
 class FrameStateDriverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = g_frameStateTable;
         g_frameStateTable = FrameStateTable{{Enter<0>, Enter<1>, Enter<2>},
                                             {Update<0>, Update<1>, Update<2>},
                                             {Render<0>, Render<1>, Render<2>},
@@ -53,20 +68,15 @@ protected:
         g_calls.clear();
     }
 
-    void TearDown() override
-    {
-        g_frameStateTable = m_saved;
-        ResetFrameStateDriver();
-        ClearGameGlobals();
-    }
-
     void Frame(float dt)
     {
         UpdateFrameState(dt);
         RenderFrameState();
     }
 
-    FrameStateTable m_saved{};
+    const ScopedValue<FrameStateTable> m_table{g_frameStateTable};
+    const ScopedValue<FrameStateDriver> m_driver{g_frameStateDriver};
+    const ScopedValue<GameGlobals> m_globals{g_globals};
 };
 
 TEST_F(FrameStateDriverTest, FirstFrameEntersThenUpdatesWithDtScaledTwice)
@@ -126,9 +136,10 @@ TEST_F(FrameStateDriverTest, PauseOrSuspendMakesTheUpdateInactive)
     g_globals.paused = true;
     Frame(0.02f);
     g_globals.paused = false;
-    PowerManager::GetInstance().SetSuspendWord(1);
-    Frame(0.02f);
-    PowerManager::GetInstance().SetSuspendWord(0);
+    {
+        const ScopedSuspendWord suspended(1);
+        Frame(0.02f);
+    }
     Frame(0.02f);
     const std::vector<std::string> expected = {"enter0",           "update0:active", "render0",
                                                "update0:inactive", "render0",        "update0:inactive",

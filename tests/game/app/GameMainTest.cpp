@@ -5,11 +5,12 @@
 #include "engine/files/FileSystem_Direct.h"
 #include "engine/files/ScrambleTable.h"
 #include "game/app/FrameStateDriver.h"
-#include "game/app/GameGlobals.h"
-#include "game/progress/SaveData.h"
-#include "game/progress/SavePath.h"
+#include "game/progress/save/SaveData.h"
+#include "game/progress/save/SavePath.h"
+#include "game/shared/GameGlobals.h"
 #include "platform/system/ManualClock.h"
 #include "platform/window/EventPump.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,9 @@ TEST(GameMain, RunsFramesUntilQuitThenShutsDownAndFreesTheGame)
     auto pump = std::make_unique<Platform::NullEventPump>();
     g_pump = pump.get();
     Platform::SetEventPump(std::move(pump));
-    const FrameStateTable saved = g_frameStateTable;
+    const ScopedValue<FrameStateTable> table(g_frameStateTable);
+    const ScopedValue<FrameStateDriver> driver(g_frameStateDriver);
+    const ScopedValue<GameGlobals> globals(g_globals);
     for (int i = 0; i < FrameStateTable::kStateCount; ++i) {
         g_frameStateTable.enter[i] = Enter;
         g_frameStateTable.update[i] = Update;
@@ -66,14 +69,12 @@ TEST(GameMain, RunsFramesUntilQuitThenShutsDownAndFreesTheGame)
     EXPECT_EQ(game->GetPackedVersion(), 16010);
     EXPECT_STREQ(game->GetTitle(), "Zestrel");
     DestroyGame();
-
-    g_frameStateTable = saved;
-    ResetFrameStateDriver();
     Platform::SetEventPump(nullptr);
 }
 
 TEST(Game, InitClearsTheGlobalsAndSetsThePlatform)
 {
+    const ScopedValue<GameGlobals> globals(g_globals);
     g_globals.score = 77;
     g_globals.stateIndex = 2;
     Game* game = GetGame();
@@ -95,6 +96,7 @@ TEST(Game, InitClearsTheGlobalsAndSetsThePlatform)
 
 TEST(Game, InitTakesTheSessionFromTheSaveFile)
 {
+    const ScopedValue<GameGlobals> globals(g_globals);
     const ScopedXmlScrambling scrambling(true);  // as the game always writes its saves
     {
         FileSystemList::UnmountAll();
@@ -116,7 +118,7 @@ TEST(Game, InitTakesTheSessionFromTheSaveFile)
     EXPECT_EQ(g_globals.saveData->GetStatByName("soundOff"), 0);
     EXPECT_EQ(g_globals.saveData->GetStatByName("sessions"), 5);
     EXPECT_EQ(g_globals.criticalCounter, 55);
-    EXPECT_EQ(g_globals.gameMode, CLASSIC);
+    EXPECT_EQ(g_globals.gameMode, GameMode::CLASSIC);
     TearDownGame();
     DestroyGame();
     std::filesystem::remove(GetSaveFilePath());

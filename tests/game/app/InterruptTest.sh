@@ -14,7 +14,8 @@ for video in null gl; do
   [ "$video" = gl ] && leaks=0
   LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=$leaks" ZESTREL_VIDEO=$video SDL_VIDEODRIVER=offscreen "$binary" &
   pid=$!
-  sleep 1
+  # Long enough for a sanitizer build on a loaded machine to reach its handler.
+  sleep 3
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "zestrel ($video) ended before it was interrupted"
     exit 1

@@ -1,6 +1,6 @@
-#include "game/app/GameGlobals.h"
-#include "game/play/ParticleDefinitions.h"
-#include "game/play/WaveManager.h"
+#include "game/play/particles/ParticleDefinitions.h"
+#include "game/play/waves/WaveManager.h"
+#include "game/shared/GameGlobals.h"
 
 #include "engine/core/NameHash.h"
 #include "engine/files/ScrambleTable.h"
@@ -16,8 +16,8 @@ namespace {
 // The pack's sources in clear, mounted as the archive would show them.
 class ShippedGameDataTest : public ::testing::Test {
 protected:
-    ScopedXmlScrambling scrambling{false};
-    MountedFolder mounted{ZESTREL_DATA_DIR "/fruit"};
+    ScopedXmlScrambling m_scrambling{false};
+    MountedFolder m_mounted{ZESTREL_DATA_DIR "/fruit"};
 };
 
 // Every type a shipped spawn, choice or override names is a fruit of the
@@ -41,8 +41,8 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
         // ZEN throws no bombs, and ARCADE would only draw a banana again.
         auto checkType = [mode](const std::string& type) {
             EXPECT_TRUE(IsKnownType(type)) << type;
-            EXPECT_FALSE(mode == ZEN && type == "bomb");
-            EXPECT_FALSE(mode == ARCADE && type == "banana");
+            EXPECT_FALSE(mode == GameMode::ZEN && type == "bomb");
+            EXPECT_FALSE(mode == GameMode::ARCADE && type == "banana");
         };
         const auto& waves = manager.waves[mode];
         ASSERT_EQ(waves.size(), waveCounts[mode]) << WaveManager::kWaveFiles[mode];
@@ -63,22 +63,22 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
         }
     }
 
-    const WaveInfo& opening = *manager.waves[CLASSIC][0];
+    const WaveInfo& opening = *manager.waves[GameMode::CLASSIC][0];
     EXPECT_EQ(opening.waveNo, 0);
     EXPECT_EQ(opening.until, 2);
     EXPECT_EQ(opening.chooseFromCount, 4);
     EXPECT_FLOAT_EQ(opening.delay, 0.0f);  // it waits after itself instead
-    EXPECT_FLOAT_EQ(manager.globalDtMax[CLASSIC], 1.3f);
-    EXPECT_EQ(manager.waves[ARCADE][0]->waveNo, -1);
-    EXPECT_FLOAT_EQ(manager.defaults[ARCADE].speedLoss, 2.5f);
-    EXPECT_EQ(manager.overrides[ARCADE][0].allowances.size(), 3u);
-    EXPECT_EQ(manager.coinChances[CASINO].count, 3);
-    ASSERT_NE(manager.waves[CASINO].back()->coinChances, nullptr);
+    EXPECT_FLOAT_EQ(manager.globalDtMax[GameMode::CLASSIC], 1.3f);
+    EXPECT_EQ(manager.waves[GameMode::ARCADE][0]->waveNo, -1);
+    EXPECT_FLOAT_EQ(manager.defaults[GameMode::ARCADE].speedLoss, 2.5f);
+    EXPECT_EQ(manager.overrides[GameMode::ARCADE][0].allowances.size(), 3u);
+    EXPECT_EQ(manager.coinChances[GameMode::CASINO].count, 3);
+    ASSERT_NE(manager.waves[GameMode::CASINO].back()->coinChances, nullptr);
 
     ASSERT_EQ(manager.globalProbabilities.size(), 2u);
-    EXPECT_EQ(manager.globalProbabilities[0]->modeMask, (1 << CLASSIC) | (1 << CASINO));
+    EXPECT_EQ(manager.globalProbabilities[0]->modeMask, (1 << GameMode::CLASSIC) | (1 << GameMode::CASINO));
     EXPECT_EQ(manager.globalProbabilities[0]->total, 100);
-    EXPECT_EQ(manager.globalProbabilities[1]->modeMask, 1 << ZEN);
+    EXPECT_EQ(manager.globalProbabilities[1]->modeMask, 1 << GameMode::ZEN);
     for (const auto& g : manager.globalProbabilities) {
         for (const FruitChance& entry : g->entries)
             EXPECT_TRUE(IsKnownType(entry.type)) << entry.type;
@@ -89,18 +89,23 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
 {
     ParticleDefinitions definitions;
     definitions.Load();
-    EXPECT_EQ(definitions.templates.size(), 28u);
-    EXPECT_EQ(definitions.emitters.size(), 25u);
+    EXPECT_EQ(definitions.templates.size(), 47u);
+    EXPECT_EQ(definitions.emitters.size(), 44u);
 
-    const char* effects[] = {"bomb_smoke", "purple_bomb_smoke", "bomb_blast",   "coin_fly",     "coin_collect",
-                             "crit_hit",   "crit_hit_stars",    "fruit_flight", "scorex2_trail"};
+    const char* effects[] = {"bomb_smoke",       "purple_bomb_smoke", "bomb_blast",         "coin_fly",
+                             "coin_collect",     "crit_hit",          "crit_hit_stars",     "fruit_flight",
+                             "scorex2_trail",    "confetti",          "arcade_confetti",    "bonus_star_impact",
+                             "bonus_star_trail", "bonus_mode_fx_red", "bonus_mode_fx_blue", "impact_fx",
+                             "blade_sparks",     "blade_stars",       "blade_contact",      "blade_release"};
     for (const char* name : effects)
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
     const char* fruit[] = {"watermelon", "apple_red",  "banana", "pineapple",
                            "plum",       "strawberry", "mango",  "passionfruit"};
     for (const char* name : fruit) {
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
-        EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower((std::string(name) + "_sliced").c_str()))) << name;
+        for (const char* suffix : {"_sliced", "_trail"})
+            EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower((std::string(name) + suffix).c_str())))
+                << name << suffix;
     }
 
     // Every set found its template, so none was dropped.

@@ -206,6 +206,29 @@ TEST(BankReader, RefusesDamagedBanks)
         {"24-bit samples", Kind::Waves, [](Bytes& b) { Put(b, 23, 24, 2); }, true},
         {"sample rate zero", Kind::Waves, [](Bytes& b) { Put(b, 25, 0, 4); }, true},
         {"length disagrees with data size", Kind::Waves, [](Bytes& b) { Put(b, 29, 4, 4); }, true},
+        // The decoder takes any format it knows, so only an Ogg stream may pass as one.
+        {"PCM samples marked Ogg", Kind::Waves,
+         [](Bytes& b) {
+             Put(b, 21, 2, 1);
+             Put(b, 23, 0, 2);
+         },
+         true},
+        {"a RIFF file marked Ogg", Kind::Waves,
+         [](Bytes& b) {
+             Put(b, 21, 2, 1);
+             Put(b, 23, 0, 2);
+             Put(b, 37, 0x46464952u, 4);
+         },
+         true},
+        {"Ogg wave shorter than its magic", Kind::Waves,
+         [](Bytes& b) {
+             Put(b, 21, 2, 1);
+             Put(b, 23, 0, 2);
+             Put(b, 33, 3, 4);
+             Put(b, 37, 0x53676Fu, 3);
+             b.resize(40);
+         },
+         true},
         {"huge wave beyond the file", Kind::Waves,
          [](Bytes& b) {
              Put(b, 29, 0x7FFFFFF8u, 4);

@@ -2,6 +2,7 @@
 
 #include "AudioTestBanks.h"
 #include "platform/audio/OggVorbisEncoder.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 

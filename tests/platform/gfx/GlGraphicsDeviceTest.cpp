@@ -2,6 +2,8 @@
 
 #include "platform/window/Window.h"
 #include "tests/support/OffscreenDevice.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,25 +30,9 @@ constexpr std::uint32_t kVertexFormat = VertexPosition | VertexNormal | VertexDi
 
 constexpr int kSize = 64;
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-Rgba Split(PackedColour c)
-{
-    return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
-            static_cast<int>(c >> 24)};
-}
-
 ::testing::AssertionResult Near(PackedColour actual, Rgba expected, int tolerance = 2)
 {
-    const Rgba a = Split(actual);
-    if (std::abs(a.r - expected.r) <= tolerance && std::abs(a.g - expected.g) <= tolerance &&
-        std::abs(a.b - expected.b) <= tolerance && std::abs(a.a - expected.a) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a
-                                         << ") expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ", " << expected.a << ")";
+    return NearColour(actual, expected, tolerance);
 }
 
 int Byte(float value) { return static_cast<int>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255.0f)); }
@@ -73,7 +59,6 @@ protected:
     {
         m_device.reset();
         m_window.reset();
-        setenv("ZESTREL_VIDEO", "null", 1);
     }
 
     // A triangle covering the centre; clockwise on screen unless flipped.
@@ -91,13 +76,7 @@ protected:
 
     PackedColour Pixel(int x = kSize / 2, int y = kSize / 2)
     {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        if (pixels.empty())
-            return 0;
-        return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+        return PixelAt(ReadPixels(*m_device, kSize, kSize), kSize, x, y);
     }
 
     std::unique_ptr<Window> m_window;
@@ -513,9 +492,9 @@ TEST_F(GlDevice, ImmediateDrawsOfAnyStrideAndSizeShowTheirOwnVertices)
     const PackedColour colours[] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u, 0xFFD0E0F0u};
     for (PackedColour colour : colours) {
         DrawTriangle(colour);
-        EXPECT_TRUE(Near(Pixel(), Split(colour)));
+        EXPECT_TRUE(Near(Pixel(), SplitColour(colour)));
         smallTriangle(colour ^ 0x00FFFFFFu);
-        EXPECT_TRUE(Near(Pixel(), Split(colour ^ 0x00FFFFFFu)));
+        EXPECT_TRUE(Near(Pixel(), SplitColour(colour ^ 0x00FFFFFFu)));
     }
 
     // Draws past the size of any one streaming buffer: degenerate triangles
@@ -529,7 +508,7 @@ TEST_F(GlDevice, ImmediateDrawsOfAnyStrideAndSizeShowTheirOwnVertices)
         };
         std::copy(std::begin(cover), std::end(cover), many.end() - 3);
         ASSERT_TRUE(m_device->DrawPrimitiveUP(PrimitiveType::TriangleList, 60000, many.data(), sizeof(Vertex)));
-        EXPECT_TRUE(Near(Pixel(), Split(colour)));
+        EXPECT_TRUE(Near(Pixel(), SplitColour(colour)));
     }
     DrawTriangle(0xFF804020u);
     EXPECT_TRUE(Near(Pixel(), {0x80, 0x40, 0x20, 255}));

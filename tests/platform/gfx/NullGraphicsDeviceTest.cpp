@@ -197,6 +197,36 @@ TEST(NullGraphicsDevice, DrawsOnlyWhatLiesInsideTheirBuffers)
     EXPECT_TRUE(device.GetDraws().back().immediate);
 }
 
+TEST(NullGraphicsDevice, KeepsTheNewestRecordsOnlySoItCanRunForHours)
+{
+    // A frame of the game makes hundreds of calls and draws; the device keeps
+    // a bounded window of the newest and counts the rest.
+    NullGraphicsDevice device{PresentParameters{}};
+    device.SetVertexFormat(VertexPosition | VertexDiffuse);
+    const std::uint8_t vertices[16 * 3] = {};
+    constexpr std::uint32_t kFrames = 100000;
+    for (std::uint32_t frame = 1; frame <= kFrames; ++frame) {
+        device.BeginScene();
+        ASSERT_TRUE(device.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, vertices, 16));
+        device.Clear(ClearTarget, frame, 1.0f, 0);
+        device.EndScene();
+    }
+    EXPECT_EQ(device.GetDrawCount(), kFrames);
+    EXPECT_LE(device.GetDraws().size(), NullGraphicsDevice::kKeptRecords);
+    EXPECT_LE(device.GetCallLog().size(), NullGraphicsDevice::kKeptRecords);
+    EXPECT_GE(device.GetDraws().size(), NullGraphicsDevice::kKeptRecords / 2);
+    // The newest are kept, in order.
+    const std::vector<DeviceCallRecord>& log = device.GetCallLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back().kind, DeviceCallKind::EndScene);
+    EXPECT_EQ(log[log.size() - 2].kind, DeviceCallKind::Clear);
+    EXPECT_EQ(log[log.size() - 2].value, kFrames);
+
+    device.ClearLogs();
+    EXPECT_EQ(device.GetDrawCount(), 0u);
+    EXPECT_TRUE(device.GetDraws().empty());
+}
+
 TEST(NullGraphicsDevice, IndexChecksSeeRewritesTheDrawnRangeAndTheStreamsOfTheDraw)
 {
     NullGraphicsDevice device{PresentParameters{}};

@@ -1,4 +1,5 @@
 #include "platform/system/Registry.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

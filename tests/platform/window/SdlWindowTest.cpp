@@ -1,6 +1,7 @@
 #include "platform/window/EventPump.h"
 #include "platform/window/SdlEventListeners.h"
 #include "platform/window/Window.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>

@@ -3,6 +3,7 @@
 #include "platform/window/DisplayModes.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/MessageBox.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

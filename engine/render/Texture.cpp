@@ -1,0 +1,7 @@
+#include "engine/render/Texture.h"
+
+namespace Brimsel {
+
+Texture::~Texture() = default;
+
+}  // namespace Brimsel

@@ -1,7 +1,0 @@
-#include "engine/resources/Texture.h"
-
-namespace Brimsel {
-
-Texture::~Texture() = default;
-
-}  // namespace Brimsel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Delegate.h"
+#include "engine/core/DelegateList.h"
+
+#include <cstdint>
+
+class ControlList;
+
+// What the save record reports to those who judge its statistics (the
+// achievements, which sit above it and subscribe). One set serves every
+// record: the listeners act on the live record.
+struct SaveDataEvents {
+    using StatDelegate = Brimsel::Delegate<void, std::uint32_t, std::int32_t>;
+    using BannerDelegate = Brimsel::Delegate<void, std::uint32_t, ControlList*>;
+
+    // A statistic changed with notification: its hash and new value.
+    Brimsel::DelegateList<StatDelegate> statChanged;
+    // CheckStatAchievements walks the statistics: each hash and value, the
+    // lifetime map first.
+    Brimsel::DelegateList<StatDelegate> statReviewed;
+    // A queued unlock reached the moment its banner shows.
+    Brimsel::DelegateList<BannerDelegate> bannerDue;
+};
