@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace Brimsel;
     Fuzz::MountScratchFolder();
     Fuzz::WriteScratchFile("fonts/fuzz.ttf", {data, size});
-    FontManager::Get().Shutdown();
-    if (!FontManager::Get().Init(1.0f, 1.0f))
+    FontManager::GetInstance().Shutdown();
+    if (!FontManager::GetInstance().Init(1.0f, 1.0f))
         return 0;
     if (std::unique_ptr<FreeTypeFace> face = FreeTypeFace::OpenFile("fonts/fuzz.ttf", 0)) {
         face->SetCharSize(24.0f);
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Use(face->GetKerning(0x41u, 0x56u, 24.0f));
         Fuzz::Use(face->GetKerning(0x54u, 0x6Fu, 9.0f));
     }
-    FontManager::Get().Shutdown();
+    FontManager::GetInstance().Shutdown();
     return 0;
 }

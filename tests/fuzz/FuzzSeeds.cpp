@@ -17,7 +17,7 @@
 #include "engine/text/StringTableWriter.h"
 #include "platform/audio/BankWriter.h"
 #include "platform/audio/OggVorbisEncoder.h"
-#include "tests/engine/resources/ModelFileFixtures.h"
+#include "tests/engine/models/ModelFileFixtures.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 
 #include <zip.h>

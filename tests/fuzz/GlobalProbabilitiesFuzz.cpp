@@ -1,6 +1,6 @@
 // The global probabilities: loaded through the file layer, then every
 // override and its fruit chances used.
-#include "game/play/WaveManager.h"
+#include "game/play/waves/WaveManager.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

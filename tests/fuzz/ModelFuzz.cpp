@@ -1,12 +1,12 @@
 // A ".mmd" model loaded through the file layer on a null device, then every
 // node, bound, geometry, stream and material property read, and the effect
 // records built as for drawing.
+#include "engine/models/Model.h"
+#include "engine/models/ModelLoader.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/IndexStream.h"
-#include "engine/render/Model.h"
 #include "engine/render/VertexStream.h"
-#include "engine/resources/ModelLoader.h"
 #include "platform/gfx/NullGraphicsDevice.h"
 #include "tests/fuzz/FuzzSupport.h"
 

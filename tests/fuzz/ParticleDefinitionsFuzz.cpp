@@ -1,7 +1,7 @@
 // The particle definitions: loaded through the file layer, then every
 // template and emitter used, each emitter looked up by name and each set's
 // template reached through it.
-#include "game/play/ParticleDefinitions.h"
+#include "game/play/particles/ParticleDefinitions.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

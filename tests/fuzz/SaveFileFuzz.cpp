@@ -1,9 +1,9 @@
 // The save file through the game's loader: the input is the clear text,
 // stored scrambled as the player's save, with no backup beside it. The
 // loaded record is used, saved again and the saved file loaded once more.
-#include "game/app/GameGlobals.h"
-#include "game/progress/SaveData.h"
-#include "game/progress/SavePath.h"
+#include "game/progress/save/SaveData.h"
+#include "game/progress/save/SavePath.h"
+#include "game/shared/GameGlobals.h"
 #include "platform/system/ManualClock.h"
 #include "tests/fuzz/FuzzSupport.h"
 

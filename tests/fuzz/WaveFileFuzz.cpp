@@ -1,7 +1,7 @@
 // The wave files: the input stands for the CLASSIC and the ARCADE file (the
 // one file that keeps negative wave numbers), loaded as at game set-up, then
 // every wave, spawn, override and coin chance of every mode used.
-#include "game/play/WaveManager.h"
+#include "game/play/waves/WaveManager.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
