@@ -255,9 +255,8 @@ Seeds GeneratedSeeds(const std::string& target, const Pack& pack, const fs::path
     return BankSeeds(target);
 }
 
-// Reproducers of faults not yet mended, made here for their size; they go
-// to known/ with the kept ones and move to GeneratedSeeds once mended.
-Seeds KnownSeeds(const std::string& target)
+// Reproducers of mended faults that are too large to keep as files.
+Seeds LargeReproducers(const std::string& target)
 {
     using namespace Brimsel::TextureFileFormat;
     Seeds seeds;
@@ -364,8 +363,8 @@ int main(int argc, char** argv)
                 bytes.erase(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 16));
             WriteWhole(folder / ("seed-" + name), bytes);
         }
-        for (const auto& [name, bytes] : KnownSeeds(target))
-            WriteWhole(output / "known" / target / name, bytes);
+        for (const auto& [name, bytes] : LargeReproducers(target))
+            WriteWhole(folder / name, bytes);
     }
     fs::remove_all(scratch);
     return ok ? 0 : 1;
