@@ -4,6 +4,7 @@
 #include "engine/render/MatrixManager.h"
 #include "engine/sound/SoundEffectPool.h"
 #include "game/menus/dojo/DojoLinks.h"
+#include "game/menus/dojo/MenuFruitMoves.h"
 #include "game/menus/dojo/ShopScreen.h"
 #include "game/progress/items/ItemManager.h"
 #include "game/progress/save/SaveData.h"
@@ -29,12 +30,6 @@ TextureRef DojoScreen::s_backIconTexture;
 namespace {
 
 bool s_texturesLoaded = false;
-
-void HideSwipeHint()
-{
-    if (g_globals.tutorialControl)
-        g_globals.tutorialControl->m_hintTimer = TutorialControl::kWaiting;
-}
 
 void Scale(Vector3& v, float s) { v = Vector3{v.x * s, v.y * s, v.z * s}; }
 
@@ -174,9 +169,7 @@ void DojoScreen::OpenSubScreen(int state)
     if (m_backButton && m_backButton->m_ownedEntity) {
         const float a = GlobalRandom.NextFloat(1.0f);
         const float b = GlobalRandom.NextFloat(1.0f);
-        MenuEntity& bomb = *m_backButton->m_ownedEntity;
-        bomb.Acceleration() = Vector3{0.0f, -1.0f, 0.0f};
-        bomb.Velocity() = Vector3{5.0f + 5.0f * b, -5.0f * a, 0.0f};
+        LetBombFall(m_backButton, Vector3{5.0f + 5.0f * b, -5.0f * a, 0.0f});
     }
     HideSwipeHint();
 }
@@ -188,9 +181,7 @@ void DojoScreen::OnBack()
     if (m_backButton && m_backButton->m_ownedEntity) {
         const float a = GlobalRandom.NextFloat(5.0f);
         const float b = GlobalRandom.NextFloat(5.0f);
-        MenuEntity& bomb = *m_backButton->m_ownedEntity;
-        bomb.Acceleration() = Vector3{0.0f, -1.0f, 0.0f};
-        bomb.Velocity() = Vector3{a + 5.0f, -b, 0.0f};
+        LetBombFall(m_backButton, Vector3{a + 5.0f, -b, 0.0f});
     }
     HideSwipeHint();
 }

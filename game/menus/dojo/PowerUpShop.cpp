@@ -2,6 +2,7 @@
 
 #include "engine/text/BitmapFont.h"
 #include "game/menus/dojo/DojoLinks.h"
+#include "game/menus/dojo/MenuFruitMoves.h"
 #include "game/menus/dojo/PowerUpCatalogue.h"
 #include "game/progress/text/NumberFormat.h"
 #include "game/shared/GameGlobals.h"
@@ -188,12 +189,8 @@ void PowerUpShop::BuildBuyButton()
 void PowerUpShop::OnBuy()
 {
     if (m_buyDropped) {
-        if (m_buyButton && m_buyButton->m_fruit) {
-            MenuEntity& fruit = *m_buyButton->m_fruit;
-            fruit.SecondHalfPosition() = fruit.Position();
-            fruit.Velocity() = Vector3{};
-            fruit.SecondHalfVelocity() = Vector3{};
-        }
+        if (m_buyButton)
+            LetHalvesFallInPlace(m_buyButton->m_fruit);
         return;
     }
     if (m_buyState != 0)
@@ -215,14 +212,8 @@ void PowerUpShop::OnBuyButtonRemoved(HUDControl* control)
 {
     if (control != m_buyButton)
         return;
-    if (m_buyDropped && m_buyButton->m_ownedEntity) {
-        MenuEntity& fruit = *m_buyButton->m_ownedEntity;
-        const float below = -GetVirtualScreenWidth();
-        fruit.Position().y = below;
-        fruit.SecondHalfPosition().y = below;
-        fruit.Velocity().y = -10.0f;
-        fruit.SecondHalfVelocity().y = -10.0f;
-    }
+    if (m_buyDropped)
+        SendHalvesBelowScreen(m_buyButton->m_ownedEntity);
     m_buyButton = nullptr;
     m_buyDropped = false;
 }

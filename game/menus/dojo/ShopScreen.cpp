@@ -6,6 +6,7 @@
 #include "engine/text/BitmapFont.h"
 #include "game/menus/dojo/DojoLinks.h"
 #include "game/menus/dojo/DojoScreen.h"
+#include "game/menus/dojo/MenuFruitMoves.h"
 #include "game/menus/dojo/ShopListItem.h"
 #include "game/progress/items/ItemInfo.h"
 #include "game/progress/items/ItemManager.h"
@@ -54,12 +55,6 @@ bool s_texturesLoaded = false;
 void PlayCue(const char* name) { PlaySoundCue(1.0f, 1.0f, SoundFinishedDelegate(), name, g_globals.soundEffectPool); }
 
 ButtonDelegate Nothing() { return ButtonDelegate(); }
-
-void HideSwipeHint()
-{
-    if (g_globals.tutorialControl)
-        g_globals.tutorialControl->m_hintTimer = TutorialControl::kWaiting;
-}
 
 // The fruit indexes the equip button takes, looked up once.
 int FruitIndex(const char* name, int& cached)
@@ -377,11 +372,7 @@ void ShopScreen::OnEquip()
         return;
     if (m_equipDropped) {
         // The cut was the drop: the halves fall from where the fruit hung.
-        if (MenuEntity* fruit = m_equipButton->m_fruit) {
-            fruit->SecondHalfPosition() = fruit->Position();
-            fruit->Velocity() = Vector3{};
-            fruit->SecondHalfVelocity() = Vector3{};
-        }
+        LetHalvesFallInPlace(m_equipButton->m_fruit);
         return;
     }
     m_equipCooldown = 0.25f;
@@ -408,14 +399,8 @@ void ShopScreen::OnRowTapped(ScrollingMenuItem* tapped)
 void ShopScreen::OnButtonRemoved(HUDControl* control)
 {
     if (control == m_equipButton) {
-        if (m_equipDropped && m_equipButton->m_ownedEntity) {
-            MenuEntity& fruit = *m_equipButton->m_ownedEntity;
-            const float below = -GetVirtualScreenWidth();
-            fruit.Position().y = below;
-            fruit.SecondHalfPosition().y = below;
-            fruit.Velocity().y = -10.0f;
-            fruit.SecondHalfVelocity().y = -10.0f;
-        }
+        if (m_equipDropped)
+            SendHalvesBelowScreen(m_equipButton->m_ownedEntity);
         m_equipButton = nullptr;
         m_equipCooldown += 0.05f;
     } else if (control == m_backButton) {
@@ -430,9 +415,7 @@ void ShopScreen::OnBack()
     if (m_backButton && m_backButton->m_ownedEntity) {
         const float a = GlobalRandom.NextFloat(1.0f);
         const float b = GlobalRandom.NextFloat(1.0f);
-        MenuEntity& bomb = *m_backButton->m_ownedEntity;
-        bomb.Acceleration() = Vector3{0.0f, -1.0f, 0.0f};
-        bomb.Velocity() = Vector3{5.0f + 5.0f * a, -5.0f * b, 0.0f};
+        LetBombFall(m_backButton, Vector3{5.0f + 5.0f * a, -5.0f * b, 0.0f});
     }
     HideSwipeHint();
 }
