@@ -1,5 +1,8 @@
 #include "game/menus/dojo/PlayItemLook.h"
 
+#include "engine/sound/SoundEffectPool.h"
+#include "game/menus/dojo/BladeSoundService.h"
+
 #include "game/play/blade/BladeStyle.h"
 #include "game/progress/items/ItemManager.h"
 #include "tests/game/progress/items/ItemTestSupport.h"
@@ -35,6 +38,33 @@ TEST_F(PlayItemLookTest, AnEquippedBladeColoursEverySlash)
     EXPECT_EQ(GetBladeStyle().mode, BladeColourMode::NONE);
     EXPECT_EQ(GetBladeStyle().keys[0].argb, 0xFFFFFFFFu);
     EXPECT_FLOAT_EQ(GetBladeShape().startThickness, 1.0f);
+}
+
+TEST_F(PlayItemLookTest, SlashesAndFruitHearTheEquippedBlade)
+{
+    SoundEffectPool pool;
+    g_globals.soundEffectPool = &pool;
+    BladeSoundService service;
+    SetProgressService(&service);
+    Start();
+    Items().Equip(&Item("blade_ember"), kBladeKind);
+    EXPECT_TRUE(GetProgressService().PlaySwipeSound(1.0f, 1.0f));
+    EXPECT_FALSE(GetProgressService().PlayImpactSound(1.0f, 0.5f)) << "played on top of the fruit's own";
+    int ember = 0;
+    float impactWeight = 0.0f;
+    for (int i = 0; i < SoundEffectPool::kSlotCount; ++i) {
+        const SoundEffectSlot& slot = pool.Slot(i);
+        if (slot.free == 0 && slot.name == HashNameLower("ember-swipe"))
+            ++ember;
+        if (slot.free == 0 && slot.name == HashNameLower("ember-hit"))
+            impactWeight = slot.weight;
+    }
+    EXPECT_EQ(ember, 1);
+    EXPECT_FLOAT_EQ(impactWeight, 0.5f);
+
+    Items().Equip(nullptr, kBladeKind);
+    EXPECT_FALSE(GetProgressService().PlaySwipeSound(1.0f, 1.0f)) << "the slash's own swipe";
+    SetProgressService(nullptr);
 }
 
 }  // namespace
