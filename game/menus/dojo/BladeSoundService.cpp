@@ -2,7 +2,10 @@
 
 #include "game/progress/items/ItemManager.h"
 
-bool BladeSoundService::PlaySwipeSound(float, float weight) { return ItemManager::GetInstance().PlaySwipeSound(weight); }
+bool BladeSoundService::PlaySwipeSound(float, float weight)
+{
+    return ItemManager::GetInstance().PlaySwipeSound(weight);
+}
 
 bool BladeSoundService::PlayImpactSound(float, float weight)
 {
