@@ -2,6 +2,7 @@
 
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/DojoTextureBuilder.h"
 #include "tools/zestrel-assets/EffectTextureBuilder.h"
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
@@ -93,6 +94,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         !AddPlayTextures(archive, looks, error))
         return false;
     AddStandInModels(archive, looks);
+    AddDojoTextures(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }
