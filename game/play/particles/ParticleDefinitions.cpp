@@ -3,6 +3,7 @@
 #include "engine/core/NameHash.h"
 #include "engine/core/ScalarMath.h"
 #include "engine/files/XmlFile.h"
+#include "game/play/particles/ParticleLog.h"
 #include "game/shared/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
@@ -229,9 +230,16 @@ ParticleTemplate ReadTemplate(const TiXmlElement& element)
     const char* name = AttributeText(element, "name");
     t.nameHash = HashNameLower(name != nullptr ? name : "");
     ReadIntAttribute(element, "useDepth", t.useDepth);
-    t.useDepth = std::clamp(t.useDepth, -1, 1);
+    if (t.useDepth < -1 || t.useDepth > 1) {
+        LogParticleProblem("template \"%s\": useDepth %d is no drawing pass, held to -1..1",
+                           name != nullptr ? name : "", static_cast<int>(t.useDepth));
+        t.useDepth = std::clamp(t.useDepth, -1, 1);
+    }
 
     ReadRealText(element, "life", t.life);
+    if (!(t.life > 0.0f))
+        LogParticleProblem("template \"%s\": life %g, its particles end as they are born", name != nullptr ? name : "",
+                           static_cast<double>(t.life));
     ReadFriction(element, t);
     ReadGravity(element, t);
     t.type = ParseType(ChildText(element, "type"));
@@ -296,8 +304,13 @@ EmitterTemplate ReadEmitter(const TiXmlElement& element, const std::vector<Parti
     for (const TiXmlElement* child = element.FirstChildElement("particleSet"); child != nullptr;
          child = child->NextSiblingElement("particleSet")) {
         ParticleSet set;
-        if (ReadSet(*child, templates, set))
+        if (ReadSet(*child, templates, set)) {
             emitter.sets.push_back(set);
+        } else {
+            const char* setName = AttributeText(*child, "name");
+            LogParticleProblem("emitter \"%s\": particle set \"%s\" names no template, left out",
+                               name != nullptr ? name : "", setName != nullptr ? setName : "");
+        }
     }
     return emitter;
 }
@@ -312,10 +325,12 @@ std::uint8_t ParticleColourByte(std::int32_t value)
 void ParticleDefinitions::Load()
 {
     TiXmlDocument document;
-    if (LoadFile(document, kFile))
+    if (LoadFile(document, kFile)) {
         Read(document);
-    else
+    } else {
+        LogParticleProblem("cannot be read (%s), no effects", document.Error() ? document.ErrorDesc() : "missing");
         *this = ParticleDefinitions();
+    }
 }
 
 void ParticleDefinitions::Read(const TiXmlDocument& document)
@@ -324,8 +339,10 @@ void ParticleDefinitions::Read(const TiXmlDocument& document)
     emitters.clear();
     const TiXmlElement* root = document.FirstChildElement("particle_file");
     const TiXmlElement* body = root != nullptr ? root->FirstChildElement("body") : nullptr;
-    if (body == nullptr)
+    if (body == nullptr) {
+        LogParticleProblem("no \"particle_file\" root with a \"body\", no effects");
         return;
+    }
     for (const TiXmlElement* element = body->FirstChildElement("particleTemplate"); element != nullptr;
          element = element->NextSiblingElement("particleTemplate"))
         templates.push_back(ReadTemplate(*element));

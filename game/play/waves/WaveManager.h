@@ -43,6 +43,8 @@ public:
     }
 
     WaveManager();
+    WaveManager(const WaveManager&) = delete;
+    WaveManager& operator=(const WaveManager&) = delete;
 
     // What the waves reach outside themselves; null puts back the one that
     // does nothing. Not owned.
@@ -110,6 +112,8 @@ public:
     bool m_holdSpawning = false;
     HUDControl* m_meterControl = nullptr;
     GameRandom m_random{GameRandom::kDefaultSeed};
+    // The same generator under the name the fruit and bomb set-up use.
+    GameRandom& random = m_random;
     float m_speedLossTime = 0.0f;
     float m_meter = 0.0f;
     float m_desiredSpeed = 0.0f;

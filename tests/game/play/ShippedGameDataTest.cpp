@@ -89,18 +89,23 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
 {
     ParticleDefinitions definitions;
     definitions.Load();
-    EXPECT_EQ(definitions.templates.size(), 28u);
-    EXPECT_EQ(definitions.emitters.size(), 25u);
+    EXPECT_EQ(definitions.templates.size(), 47u);
+    EXPECT_EQ(definitions.emitters.size(), 44u);
 
-    const char* effects[] = {"bomb_smoke", "purple_bomb_smoke", "bomb_blast",   "coin_fly",     "coin_collect",
-                             "crit_hit",   "crit_hit_stars",    "fruit_flight", "scorex2_trail"};
+    const char* effects[] = {"bomb_smoke",       "purple_bomb_smoke", "bomb_blast",         "coin_fly",
+                             "coin_collect",     "crit_hit",          "crit_hit_stars",     "fruit_flight",
+                             "scorex2_trail",    "confetti",          "arcade_confetti",    "bonus_star_impact",
+                             "bonus_star_trail", "bonus_mode_fx_red", "bonus_mode_fx_blue", "impact_fx",
+                             "blade_sparks",     "blade_stars",       "blade_contact",      "blade_release"};
     for (const char* name : effects)
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
     const char* fruit[] = {"watermelon", "apple_red",  "banana", "pineapple",
                            "plum",       "strawberry", "mango",  "passionfruit"};
     for (const char* name : fruit) {
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
-        EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower((std::string(name) + "_sliced").c_str()))) << name;
+        for (const char* suffix : {"_sliced", "_trail"})
+            EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower((std::string(name) + suffix).c_str())))
+                << name << suffix;
     }
 
     // Every set found its template, so none was dropped.

@@ -79,7 +79,7 @@ TEST_F(SpawningTest, CountsDrawBelowTheMaximumUnlessItIsTheMinimum)
 TEST_F(SpawningTest, ABurstThrowsAtMostHalfBombs)
 {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         m_manager.SetWorld(&m_world);
         m_manager.m_random.Seed(seed);
         m_world.m_bombs.clear();

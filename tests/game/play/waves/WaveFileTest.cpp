@@ -27,7 +27,7 @@ protected:
     // The single wave of a CLASSIC file with that element.
     const WaveInfo& OnlyWave(const std::string& body)
     {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(GameMode::CLASSIC, body);
         static const WaveInfo none;
         if (m_manager.m_waves[GameMode::CLASSIC].size() != 1) {
@@ -121,7 +121,7 @@ TEST_F(WaveFileTest, PlayersOtherThanExactlyOneTwoLeavePlayerZero)
     };
     const Case cases[] = {{"1,2", false}, {"1, 2", true}, {"2", true}, {"", true}};
     for (const Case& c : cases) {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(GameMode::CASINO,
                  std::string("<defaults players='") + c.players +
                      "' /><WaveInfo /><OverideProbability types='plum' /><defaults /><WaveInfo />");
@@ -153,7 +153,7 @@ TEST_F(WaveFileTest, WaveNumbersAndTheirEnds)
         {GameMode::CLASSIC, "waveNo='x'", 0, -2},
     };
     for (const Case& c : cases) {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(c.mode, std::string("<WaveInfo ") + c.attributes + " />");
         ASSERT_EQ(m_manager.m_waves[c.mode].size(), 1u) << c.attributes;
         EXPECT_EQ(m_manager.m_waves[c.mode][0]->waveNo, c.waveNo) << c.attributes;
@@ -250,7 +250,7 @@ TEST_F(WaveFileTest, NextWaveDelayRules)
         {"<NextWaveDelay waitForEntities='False' />", 3.0f, 0.5f, true},  // only "false" is false
     };
     for (const Case& c : cases) {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(GameMode::CLASSIC, defaults + "<WaveInfo>" + c.element + "</WaveInfo>");
         ASSERT_EQ(m_manager.m_waves[GameMode::CLASSIC].size(), 1u);
         const WaveInfo& w = *m_manager.m_waves[GameMode::CLASSIC][0];
