@@ -82,8 +82,10 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     AddEffectTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
+    // A data folder without fruit models builds a pack without fruit.
     std::vector<FruitLook> looks;
-    if (!ReadFruitLooks((fs::path(dataFolder) / "models" / "fruit.txt").string(), looks, error) ||
+    const fs::path fruitModels = fs::path(dataFolder) / "models" / "fruit.txt";
+    if ((fs::exists(fruitModels, code) && !ReadFruitLooks(fruitModels.string(), looks, error)) ||
         !AddPlayTextures(archive, looks, error))
         return false;
     AddStandInModels(archive, looks);
