@@ -24,6 +24,7 @@
 #include "game/progress/save/SaveData.h"
 #include "game/progress/save/SavePath.h"
 #include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
 #include "platform/input/InputContext.h"
 #include "tests/game/play/round/RecordingRoundScreens.h"
 #include "tests/support/ScopedValue.h"
@@ -36,6 +37,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,26 @@ protected:
         return false;
     }
 
+    // Whole fruit in flight, not yet cut.
+    static std::vector<Vector3> FruitInFlight()
+    {
+        std::vector<Vector3> positions;
+        for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityFruit)) {
+            if (!static_cast<Fruit*>(entity)->m_sliced && !entity->HasFlags(kEntityDead))
+                positions.push_back(entity->m_position);
+        }
+        return positions;
+    }
+
+    // Plays on until fruit are in flight.
+    void PlayUntilFruitFly()
+    {
+        for (int i = 0; i < 600 && FruitInFlight().size() < 2; ++i) {
+            Play();
+            Frame();
+        }
+    }
+
     // A CLASSIC round: slicing for a while, then letting the fruit fall.
     RoundTrace PlayClassicRound(int slicingFrames, int maxFrames)
     {
@@ -228,7 +251,11 @@ TEST_F(RoundTest, SetUpBuildsTheWorldOnceAndAReserveOfEntities)
     EXPECT_FLOAT_EQ(g_globals.menuSlide, -1.0f);
     Frame();
     EXPECT_EQ(EntityManager::GetInstance().GetPoolCount(), 90u);
-    EXPECT_FALSE(WaveManager::GetInstance().m_waves[GameMode::CLASSIC].empty());
+    for (int mode = 0; mode < WaveManager::kModeCount; ++mode)
+        EXPECT_FALSE(WaveManager::GetInstance().m_waves[static_cast<std::size_t>(mode)].empty()) << mode;
+    EXPECT_FALSE(WaveManager::GetInstance().m_globalProbabilities.empty());
+    for (const char* texture : {"gb_game.tex", "hud_fruit.tex", "score.tex", "new_best_score.tex", "TL_logo.tex"})
+        EXPECT_FALSE(LocalisedTexturePath(texture).empty()) << texture;
 }
 
 // Swipes slice thrown fruit and the score grows; once the player stops, the
@@ -294,6 +321,7 @@ TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
         Play();
         Frame();
     }
+    PlayUntilFruitFly();
     ASSERT_TRUE(m_screens.m_gameOvers.empty());
     ASSERT_TRUE(SaveGame(true));
     EXPECT_EQ(m_screens.m_written, (std::vector<std::string>{"ItemSave.xml", "ZLSystemSave.xml"}));
@@ -305,11 +333,8 @@ TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
     std::vector<std::int32_t> pending;
     for (const Spawn& spawn : waves.m_currentWave->spawns)
         pending.push_back(spawn.pending);
-    std::vector<Vector3> inFlight;
-    for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityFruit)) {
-        if (!static_cast<Fruit*>(entity)->m_sliced && !entity->HasFlags(kEntityDead))
-            inFlight.push_back(entity->m_position);
-    }
+    const std::vector<Vector3> inFlight = FruitInFlight();
+    ASSERT_FALSE(inFlight.empty());
     g_gameState.saveInProgress = true;  // the exit of the first run saves nothing more
     Stop();
 
@@ -322,11 +347,7 @@ TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
     EXPECT_EQ(waves.m_currentWave->index, waveIndex);
     for (std::size_t i = 0; i < pending.size(); ++i)
         EXPECT_EQ(waves.m_currentWave->spawns[i].pending, pending[i]);
-    std::vector<Vector3> restored;
-    for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityFruit)) {
-        if (!entity->HasFlags(kEntityDead))
-            restored.push_back(entity->m_position);
-    }
+    const std::vector<Vector3> restored = FruitInFlight();
     ASSERT_EQ(restored.size(), inFlight.size());
     for (std::size_t i = 0; i < restored.size(); ++i) {
         EXPECT_NEAR(restored[i].x, inFlight[i].x, 1e-3f);
@@ -339,6 +360,139 @@ TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
         Frame();
     EXPECT_FALSE(g_globals.paused);
     EXPECT_EQ(m_screens.m_gameOvers.size(), 1u);
+}
+
+// The save file's "state" element: its attributes in the writer's order,
+// then the wave state, then one "ent" per fruit in flight, per bomb and per
+// blast, each with its attributes in order.
+TEST_F(RoundTest, TheSavedRoundIsWrittenInItsLayout)
+{
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 60 * 12; ++i) {
+        Play();
+        Frame();
+    }
+    PlayUntilFruitFly();
+    ASSERT_TRUE(SaveGame(true));
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadFile(document, GetSaveFilePath().c_str()));
+    const TiXmlElement* state = document.FirstChildElement("save_file")->FirstChildElement("state");
+    ASSERT_NE(state, nullptr);
+    std::vector<std::string> names;
+    for (const TiXmlAttribute* a = state->FirstAttribute(); a != nullptr; a = a->Next())
+        names.emplace_back(a->Name());
+    const std::vector<std::string> leading = {"hasDropped",       "score",           "misses", "mode",
+                                              "consecutiveCount", "consecutiveType", "timer",  "globalWaveDt"};
+    ASSERT_GE(names.size(), leading.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8), leading);
+    EXPECT_EQ(names.back(), "shake_max_time");
+
+    const TiXmlElement* child = state->FirstChildElement();
+    ASSERT_NE(child, nullptr);
+    EXPECT_STREQ(child->Value(), "wave_info");
+    int fruitKinds = GetFruitCount();
+    bool bombsStarted = false;
+    int ents = 0;
+    for (const TiXmlElement* ent = child->NextSiblingElement(); ent != nullptr; ent = ent->NextSiblingElement()) {
+        EXPECT_STREQ(ent->Value(), "ent");
+        ++ents;
+        int type = 0;
+        ent->QueryIntAttribute("type", &type);
+        std::vector<std::string> attributes;
+        for (const TiXmlAttribute* a = ent->FirstAttribute(); a != nullptr; a = a->Next())
+            attributes.emplace_back(a->Name());
+        if (type >= 0) {
+            EXPECT_FALSE(bombsStarted && type < fruitKinds) << "fruit are written before bombs";
+            bombsStarted = bombsStarted || type >= fruitKinds;
+            EXPECT_EQ(attributes, (std::vector<std::string>{"pos", "vel", "grav", "type", "hit", "wait"}));
+        } else {
+            EXPECT_EQ(attributes, (std::vector<std::string>{"pos", "wait", "type"}));
+        }
+    }
+    EXPECT_GT(ents, 0);
+}
+
+// A damaged save starts without a game in progress and keeps the player's
+// other progress: the backup is read when the file does not parse, and
+// values that do not fit the waves and fruit count as no game.
+TEST_F(RoundTest, ADamagedSaveStartsWithoutAGameAndKeepsTheProgress)
+{
+    m_save.AddStat("games", HashNameLower("games"), 7, true, false);
+    m_save.modeHighScores[GameMode::CLASSIC] = 321;
+    ASSERT_TRUE(SaveGame(false));
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 60 * 12; ++i) {
+        Play();
+        Frame();
+    }
+    ASSERT_TRUE(SaveGame(true));
+    g_gameState.saveInProgress = true;
+    const std::string path = GetSaveFilePath();
+    std::string saved;
+    {
+        std::ifstream in(path, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(saved.size(), 100u);
+    std::string hostile;
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(LoadFile(document, path.c_str()));
+        TiXmlElement* wave = document.FirstChildElement("save_file")
+                                 ->FirstChildElement("state")
+                                 ->FirstChildElement("wave_info")
+                                 ->FirstChildElement("wave");
+        ASSERT_NE(wave, nullptr);
+        wave->SetAttribute("index", 999);
+        TiXmlPrinter printer;
+        document.Accept(&printer);
+        hostile = printer.CStr();
+    }
+    Stop();
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const auto writeRaw = [&path](const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    };
+    const Case cases[] = {
+        {"truncated", [&] { writeRaw(saved.substr(0, saved.size() / 2)); }},
+        {"flipped byte",
+         [&] {
+             std::string flipped = saved;
+             flipped[flipped.size() / 3] = static_cast<char>(flipped[flipped.size() / 3] ^ 0x5A);
+             writeRaw(flipped);
+         }},
+        {"hostile wave",
+         [&] {
+             TiXmlDocument document;
+             document.Parse(hostile.c_str());
+             ASSERT_TRUE(SaveFile(document, path.c_str()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_screens = RecordingRoundScreens();
+        ClearGameGlobals();
+        auto* writable = new Brimsel::FileSystem_Direct;
+        writable->SetRoot(nullptr, false);
+        FileSystemList::Mount(writable, 0, 0);
+        c.damage();
+        FileSystemList::UnmountAll();
+        Start(true);
+        EXPECT_FALSE(g_globals.paused);
+        EXPECT_EQ(g_globals.score, 0);
+        EXPECT_TRUE(g_globals.menuMode);
+        EXPECT_TRUE(FruitInFlight().empty());
+        EXPECT_EQ(m_save.GetStat(HashNameLower("games")), 7);
+        EXPECT_EQ(m_save.modeHighScores[GameMode::CLASSIC], 321);
+        g_gameState.saveInProgress = true;
+        Stop();
+    }
+    Start();
 }
 
 }  // namespace
