@@ -56,7 +56,7 @@ void FadingTrails::Start(const ImmediateVertex* left, const ImmediateVertex* rig
     }
 }
 
-void FadingTrails::Fade(Trail& trail, float dt)
+void FadingTrails::FadeTrail(Trail& trail, float dt)
 {
     if (trail.alpha <= 0.0f || !trail.strips[0])
         return;
@@ -74,7 +74,7 @@ void FadingTrails::Fade(Trail& trail, float dt)
 void FadingTrails::FadeAll(float dt)
 {
     for (Trail& trail : m_trails)
-        Fade(trail, dt);
+        FadeTrail(trail, dt);
 }
 
 void FadingTrails::DrawAll()

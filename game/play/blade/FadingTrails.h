@@ -35,7 +35,7 @@ private:
         int count = 0;
         std::array<std::unique_ptr<ImmediateVertex[]>, 2> strips;
     };
-    void Fade(Trail& trail, float dt);
+    static void FadeTrail(Trail& trail, float dt);
 
     std::array<Trail, kCount> m_trails;
     int m_index = 0;

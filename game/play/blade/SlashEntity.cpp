@@ -263,16 +263,17 @@ void SlashEntity::AppendTrailPoint(const Vector3& point, Vector3 stroke, float s
 {
     if (!m_strips[0])
         return;
-    if (IsZero(stroke)) {
+    const bool noStroke = IsZero(stroke);
+    if (noStroke) {
         if (IsZero(m_stroke))
             return;
         stroke = m_stroke;
     }
-    Vector3 unit = stroke;
-    if (m_directionCount == 0)
-        unit = Vector3{};
-    else
+    Vector3 unit;
+    if (!noStroke && m_directionCount > 0) {
+        unit = stroke;
         unit.Normalize();
+    }
     m_directionRing[static_cast<std::size_t>(m_directionIndex)] = unit;
     m_stroke = stroke;
     const Angle16 a = Atan2ToAngle16(-stroke.x, stroke.y);
@@ -408,9 +409,10 @@ void SlashEntity::ShrinkTrail(float dt)
         } else {
             // Perpendicular to the way on to the next point, to its right.
             const ImmediateVertex& next = left[from + 2];
-            Vector3 along = {next.x - centre.x, next.y - centre.y, 0.0f};
-            along.Normalize();
-            normal = {along.y, -along.x, 0.0f};
+            const float dx = next.x - centre.x;
+            const float dy = next.y - centre.y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            normal = length > 0.0f ? Vector3{dy / length, -dx / length, 0.0f} : Vector3{};
         }
         Colour colour = m_colour;
         if (style.mode == BladeColourMode::NONE) {
@@ -425,11 +427,6 @@ void SlashEntity::ShrinkTrail(float dt)
             strip[to].diffuse = colour.argb;
         }
         ++kept;
-    }
-    const int dropped = points - kept;
-    if (dropped > 0) {
-        m_segmentStart = m_segmentStart >= 0 ? std::max(m_segmentStart - dropped * 2, -1) : m_segmentStart;
-        m_segmentEnd = m_segmentEnd >= 0 ? std::max(m_segmentEnd - dropped * 2, -1) : m_segmentEnd;
     }
     m_vertexCount = kept * 2;
 }

@@ -57,6 +57,8 @@ void UpdateSlashShared(float dt)
     g_swipeSpeedFactor = 0.0f;
 }
 
+void DrawFadingTrails() { FadingTrails::GetInstance().DrawAll(); }
+
 void LoadSlashResources()
 {
     Textures().blade = LoadLocalisedTexture("blade.tex");

@@ -44,6 +44,9 @@ float& SwipeSpeedFactor();
 // the swipe sound level.
 void UpdateSlashShared(float dt);
 
+// The glowing copies of finished strokes, once per frame in the game's draw.
+void DrawFadingTrails();
+
 // "blade.tex", "rave_blade_glow.tex" and the fading trails.
 void LoadSlashResources();
 void UnloadSlashResources();

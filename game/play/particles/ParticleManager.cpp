@@ -87,7 +87,7 @@ void ParticleManager::BuildPools()
     for (ParticleEmitter& emitter : m_emitters)
         m_freeEmitters[m_freeEmitterCount++] = &emitter;
     m_activeEmitters = nullptr;
-    m_vertices.reserve(kParticleSlots * kVerticesPerParticle);
+    m_vertices.resize(kParticleSlots * kVerticesPerParticle);
 }
 
 void ParticleManager::LoadDefinitions()
@@ -382,23 +382,28 @@ void ParticleManager::AppendQuad(const Particle& p, const ParticleTemplate& t, f
     Vector3 centre = p.position;
     if (t.system == kParticleLocal)
         Vector3::Add(centre, centre, p.emitter->position);
-    centre.x = SnapToGrid(centre.x, t.gridLockX, GetVirtualScreenWidth());
-    centre.y = SnapToGrid(centre.y, t.gridLockY, GetVirtualScreenHeight());
+    if (t.gridLockX > 0.0f)
+        centre.x = SnapToGrid(centre.x, t.gridLockX, GetVirtualScreenWidth());
+    if (t.gridLockY > 0.0f)
+        centre.y = SnapToGrid(centre.y, t.gridLockY, GetVirtualScreenHeight());
 
     // An angle a turns the texture's up towards (sin a, cos a).
     const auto angle = static_cast<Angle16>(TruncateToInt32(drawnAngle) & 0xFFFF);
     const float s = SinAngle16(angle);
     const float c = CosAngle16(angle);
+    ImmediateVertex* out = m_vertices.data() + m_vertexCount;
+    m_vertexCount += kVerticesPerParticle;
     const auto corner = [&](float cx, float cy, float u, float v) {
-        ImmediateVertex vertex;
+        ImmediateVertex& vertex = *out++;
         vertex.x = centre.x + cx * c + cy * s;
         vertex.y = centre.y - cx * s + cy * c;
         vertex.z = centre.z;
+        vertex.nx = 0.0f;
+        vertex.ny = 0.0f;
         vertex.nz = 1.0f;
         vertex.diffuse = argb;
         vertex.u = u;
         vertex.v = v;
-        m_vertices.push_back(vertex);
     };
     corner(-halfWidth, halfHeight, 0.0f, 0.0f);
     corner(halfWidth, halfHeight, 1.0f, 0.0f);
@@ -416,7 +421,7 @@ void ParticleManager::Render(float dt, bool paused, int pass)
         ParticleTemplate& t = m_definitions.templates[i];
         if (t.useDepth != pass || t.liveHead == 0)
             continue;
-        m_vertices.clear();
+        m_vertexCount = 0;
         int drawn = 0;
         for (std::uint16_t* link = &t.liveHead; *link != 0;) {
             const std::uint16_t index = *link;
@@ -443,7 +448,7 @@ void ParticleManager::Render(float dt, bool paused, int pass)
         const std::uint32_t destination =
             t.dstBlend != kBlendNotGiven ? t.dstBlend : std::uint32_t{kBlendFactorInverseSourceAlpha};
         SetAlphaBlending(source, destination);
-        DrawTriangleListWithTexture(m_vertices.data(), static_cast<int>(m_vertices.size()), m_textures[i].Get());
+        DrawTriangleListWithTexture(m_vertices.data(), static_cast<int>(m_vertexCount), m_textures[i].Get());
         m_drawnCount += drawn;
     }
 }

@@ -76,5 +76,6 @@ private:
     std::array<ParticleEmitter, kEmitterSlots> m_emitters;
     std::array<ParticleEmitter*, kEmitterSlots> m_freeEmitters{};
     std::size_t m_freeEmitterCount = 0;
-    std::vector<ImmediateVertex> m_vertices;  // one template's quads
+    std::vector<ImmediateVertex> m_vertices;  // one template's quads, room for every particle
+    std::size_t m_vertexCount = 0;
 };

@@ -125,6 +125,7 @@ protected:
         m_device->SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::Modulate));
         m_device->SetTextureStageState(0, TextureStageState::AlphaOp, StateValue(TextureOp::Modulate));
         m_camera.Apply(CameraView::Camera);
+        DrawFadingTrails();
         for (SlashEntity* slash : GetTouchSlashes())
             slash->RenderTrail();
         for (int pass = -1; pass <= 1; ++pass)
@@ -166,7 +167,7 @@ TEST_F(BladeTrailPixelTest, ATouchDraggedAcrossTheScreenLeavesABladeTrail)
     const Colour keys[2] = {Colour(0xFFFFFFFFu), Colour(0xFF80D0FFu)};
     SetBladeStyle(2, keys, BladeColourMode::LERP, 1.0f, "blade_sparks", nullptr, true, nullptr, nullptr);
 
-    // Juice and a coin sparkle where a fruit would have been cut.
+    // Juice, and a bomb's fuse, where fruit and a bomb would be.
     if (ParticleEmitter* juice = m_particles.CreateEmitter(HashNameLower("watermelon")))
         juice->position = {-120, -80, 0};
     if (ParticleEmitter* juice = m_particles.CreateEmitter(HashNameLower("mango")))
@@ -199,6 +200,41 @@ TEST_F(BladeTrailPixelTest, ATouchDraggedAcrossTheScreenLeavesABladeTrail)
     EXPECT_GE(lit, 8) << "the trail shows along the drag";
     EXPECT_EQ(At(pixels, 320, 40), kBackground) << "and nowhere near the top";
     EXPECT_EQ(At(pixels, 40, 120), kBackground);
+}
+
+TEST_F(BladeTrailPixelTest, ALiftedBladeLeavesAGlowThatFades)
+{
+    Brimsel::InputDevicePCTouch* touch = Brimsel::InputDevicePCTouch::GetGlobal();
+    ASSERT_NE(touch, nullptr);
+    SetBladeShape(true, false, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+    Frame();
+    touch->AddContact(1, Brimsel::InputDevicePCTouch::kContactDown, 100.0f, 300.0f);
+    Frame();
+    for (int step = 1; step <= 10; ++step) {
+        touch->AddContact(1, Brimsel::InputDevicePCTouch::kContactMove, 100.0f + 40.0f * static_cast<float>(step),
+                          300.0f - 20.0f * static_cast<float>(step));
+        Frame();
+    }
+    touch->AddContact(1, Brimsel::InputDevicePCTouch::kContactUp, 500.0f, 100.0f);
+    for (int frame = 0; frame < 20; ++frame)
+        Frame();
+    ASSERT_LE(GetTouchSlashes()[0]->GetVertexCount(), 2) << "the blade's own trail has shrunk away";
+    std::vector<PackedColour> pixels = Pixels();
+    EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/blade_glow.png", pixels, kWidth, kHeight));
+    // Near the head of the stroke (x 460, y 120) the glow still shows.
+    int lit = 0;
+    for (int x = 420; x <= 480; x += 10) {
+        const int y = static_cast<int>(300.0f - (static_cast<float>(x) - 100.0f) * 0.5f);
+        if (Brightness(At(pixels, x, y)) > Brightness(kBackground) + 60)
+            ++lit;
+    }
+    EXPECT_GE(lit, 5);
+    for (int frame = 0; frame < 120; ++frame)
+        Frame();
+    pixels = Pixels();
+    for (int x = 420; x <= 480; x += 10)
+        EXPECT_EQ(At(pixels, x, static_cast<int>(300.0f - (static_cast<float>(x) - 100.0f) * 0.5f)), kBackground)
+            << "gone after two seconds";
 }
 
 }  // namespace

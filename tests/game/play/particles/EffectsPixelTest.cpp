@@ -1,0 +1,105 @@
+// The shipped effects drawn by OpenGL on SDL's offscreen driver, one to a
+// cell, a quarter of a second after they start; the picture is kept in the
+// build folder.
+#include "engine/core/GameRandom.h"
+#include "engine/core/NameHash.h"
+#include "engine/render/DisplayManager.h"
+#include "engine/render/ImmediateDrawing.h"
+#include "game/play/camera/FruitCamera.h"
+#include "game/play/particles/ParticleManager.h"
+#include "platform/gfx/GraphicsDevice.h"
+#include "platform/window/Window.h"
+#include "tests/support/MountedPack.h"
+#include "tests/support/OffscreenDevice.h"
+#include "tests/support/PngFile.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Platform::PackedColour;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr PackedColour kBackground = 0xFF2E1C0Eu;
+constexpr int kColumns = 4;
+constexpr int kRows = 3;
+
+TEST(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
+{
+    ScopedXmlScrambling scrambled{true};
+    MountedPack pack;
+    ASSERT_TRUE(pack.opened);
+    OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "effects test");
+    if (!gl.device)
+        GTEST_SKIP() << gl.failure;
+    Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+    display.SetDevice(gl.device.get());
+    display.SetScreenRect(0, kHeight, 0, kWidth);
+    GlobalRandom.Seed(3);
+    std::srand(3);
+    ParticleManager& particles = ParticleManager::GetInstance();
+    particles.LoadDefinitions();
+
+    const char* effects[kColumns * kRows] = {
+        "watermelon", "strawberry_sliced", "crit_hit",          "bomb_smoke",         "bomb_blast",    "coin_collect",
+        "confetti",   "impact_fx",         "bonus_star_impact", "bonus_mode_fx_blue", "blade_contact", "scorex2_trail"};
+    // Logical screen 480 x 360, centre origin, y up.
+    const auto centreOf = [](int cell) {
+        const float x = (static_cast<float>(cell % kColumns) + 0.5f) * 480.0f / kColumns - 240.0f;
+        const float y = 180.0f - (static_cast<float>(cell / kColumns) + 0.5f) * 360.0f / kRows;
+        return Vector3{x, y, 0.0f};
+    };
+    for (int cell = 0; cell < kColumns * kRows; ++cell) {
+        ParticleEmitter* emitter = particles.CreateEmitter(HashNameLower(effects[cell]));
+        ASSERT_NE(emitter, nullptr) << effects[cell];
+        emitter->position = centreOf(cell);
+    }
+
+    FruitCamera camera;
+    Platform::GraphicsDevice& device = *gl.device;
+    for (int frame = 0; frame < 15; ++frame) {
+        using namespace Platform;
+        particles.UpdateEmitters(1.0f / 60.0f, false);
+        device.BeginScene();
+        device.Clear(ClearTarget | ClearDepth, kBackground, 1.0f, 0);
+        device.SetRenderState(RenderState::Lighting, 0);
+        device.SetRenderState(RenderState::ZEnable, 0);
+        device.SetRenderState(RenderState::CullMode, StateValue(CullMode::None));
+        device.SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::Modulate));
+        device.SetTextureStageState(0, TextureStageState::AlphaOp, StateValue(TextureOp::Modulate));
+        camera.Apply(CameraView::Camera);
+        for (int pass = -1; pass <= 1; ++pass)
+            particles.Render(1.0f / 60.0f, false, pass);
+        device.EndScene();
+    }
+    std::vector<PackedColour> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(device.ReadBackBuffer(pixels, width, height));
+    ASSERT_EQ(width, static_cast<std::uint32_t>(kWidth));
+    EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/effects.png", pixels, kWidth, kHeight));
+
+    for (int cell = 0; cell < kColumns * kRows; ++cell) {
+        const int left = (cell % kColumns) * kWidth / kColumns;
+        const int top = (cell / kColumns) * kHeight / kRows;
+        int drawn = 0;
+        for (int y = top; y < top + kHeight / kRows; ++y)
+            for (int x = left; x < left + kWidth / kColumns; ++x)
+                drawn += pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] != kBackground;
+        EXPECT_GT(drawn, 20) << effects[cell];
+    }
+
+    particles.Shutdown();
+    ReleaseImmediateDrawingResources();
+    display.SetDevice(nullptr);
+    display.SetScreenRect(0, 480, 0, 640);
+    setenv("ZESTREL_VIDEO", "null", 1);
+}
+
+}  // namespace
