@@ -14,6 +14,14 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
+#include "game/play/blade/SlashShared.h"
+#include "game/play/bombs/Bomb.h"
+#include "game/play/camera/FruitCamera.h"
+#include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/particles/ParticleManager.h"
+#include "game/play/round/GameState.h"
+#include "game/play/round/RoundFlow.h"
+#include "game/play/splats/SplatEntity.h"
 #include "game/progress/achievements/AchievementManager.h"
 #include "game/progress/awards/BonusAwardManager.h"
 #include "game/progress/network/NetworkManager.h"
@@ -134,6 +142,31 @@ void LoadProfile()
     Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }
 
+// What the game state plays with: particles, fruit, bombs, blades and
+// splats, and what it takes from the game object.
+void SetUpPlay()
+{
+    ParticleManager::GetInstance().LoadDefinitions();
+    LoadFruitDefinitions();
+    LoadFruitModels();
+    LoadBombResources();
+    LoadSlashResources();
+    LoadSplatResources();
+    SetSaveVersion(GetGame()->GetVersion());
+    SetLogoSource(&GetOrLoadLogoTexture);
+}
+
+void TearDownPlay()
+{
+    SetLogoSource(nullptr);
+    delete g_globals.camera;
+    g_globals.camera = nullptr;
+    UnloadSplatResources();
+    UnloadSlashResources();
+    UnloadBombResources();
+    UnloadFruitResources();
+}
+
 }  // namespace
 
 void SetUpGame()
@@ -175,10 +208,12 @@ void SetUpGame()
 
     Brimsel::InputManager::GetInstance().CreateDevices();
     LoadProfile();
+    SetUpPlay();
 }
 
 void TearDownGame()
 {
+    TearDownPlay();
     HighScoreTable::GetInstance().Clear();
     Brimsel::NetworkManager::GetInstance().Shutdown();
     AchievementManager::GetInstance()->Clear();

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::WriteScratchFile(WaveManager::kGlobalProbabilityFile, {data, size});
     WaveManager manager;
     manager.LoadGlobalProbabilities();
-    for (const auto& record : manager.globalProbabilities) {
+    for (const auto& record : manager.m_globalProbabilities) {
         Fuzz::Use(record->name);
         Fuzz::Use(record->total + record->nameHash + record->modeMask + record->minWait + record->maxWait);
         for (const FruitChance& entry : record->entries) {

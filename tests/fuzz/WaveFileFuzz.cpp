@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     manager.Load();
     for (int mode = 0; mode < WaveManager::kModeCount; ++mode) {
         const auto m = static_cast<std::size_t>(mode);
-        for (const auto& wave : manager.waves[m])
+        for (const auto& wave : manager.m_waves[m])
             UseWave(*wave);
-        Fuzz::Use(manager.defaults[m].players);
-        for (const CoinChance& chance : manager.coinChances[m].entries)
+        Fuzz::Use(manager.m_defaults[m].players);
+        for (const CoinChance& chance : manager.m_coinChances[m].entries)
             Fuzz::Use(chance);
-        for (const OverideProbability& override : manager.overrides[m]) {
+        for (const OverideProbability& override : manager.m_overrides[m]) {
             for (const std::string& type : override.types)
                 Fuzz::Use(type);
             for (const std::int32_t allowance : override.allowances)
