@@ -1,15 +1,20 @@
+#include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/particles/ParticleDefinitions.h"
 #include "game/play/waves/WaveManager.h"
 #include "game/shared/GameGlobals.h"
 
 #include "engine/core/NameHash.h"
 #include "engine/files/ScrambleTable.h"
+#include "engine/files/XmlFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -89,8 +94,8 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
 {
     ParticleDefinitions definitions;
     definitions.Load();
-    EXPECT_EQ(definitions.templates.size(), 47u);
-    EXPECT_EQ(definitions.emitters.size(), 44u);
+    EXPECT_EQ(definitions.templates.size(), 83u);
+    EXPECT_EQ(definitions.emitters.size(), 80u);
 
     const char* effects[] = {"bomb_smoke",       "purple_bomb_smoke", "bomb_blast",         "coin_fly",
                              "coin_collect",     "crit_hit",          "crit_hit_stars",     "fruit_flight",
@@ -99,14 +104,21 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
                              "blade_sparks",     "blade_stars",       "blade_contact",      "blade_release"};
     for (const char* name : effects)
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
-    const char* fruit[] = {"watermelon", "apple_red",  "banana", "pineapple",
-                           "plum",       "strawberry", "mango",  "passionfruit"};
-    for (const char* name : fruit) {
-        EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
-        for (const char* suffix : {"_sliced", "_trail"})
-            EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower((std::string(name) + suffix).c_str())))
-                << name << suffix;
+
+    // Each fruit of the shipped list, by the names its cut and flight ask for:
+    // without them it splats with no juice burst.
+    TiXmlDocument fruitList;
+    ASSERT_TRUE(LoadFile(fruitList, "xml/fruitlist.xml"));
+    UnloadFruitResources();
+    ReadFruitDefinitions(fruitList);
+    ASSERT_GT(GetFruitCount(), 0);
+    for (const FruitInfo& info : GetFruitTable()) {
+        const std::pair<const char*, std::uint32_t> perFruit[] = {
+            {"", info.nameHash}, {"_trail", info.trailEmitterHash}, {"_sliced", info.slicedEmitterHash}};
+        for (const auto& [suffix, hash] : perFruit)
+            EXPECT_TRUE(definitions.HasEmitterTemplate(hash)) << info.name << suffix;
     }
+    UnloadFruitResources();
 
     // Every set found its template, so none was dropped.
     const EmitterTemplate* crit = definitions.FindEmitter(HashNameLower("crit_hit"));

@@ -1,5 +1,5 @@
 // The shipped effects drawn by OpenGL on SDL's offscreen driver, one to a
-// cell, a quarter of a second after they start; the picture is kept in the
+// cell, a quarter of a second after they start; each picture is kept in the
 // build folder.
 #include "engine/core/GameRandom.h"
 #include "engine/core/NameHash.h"
@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,29 @@ constexpr PackedColour kBackground = 0xFF2E1C0Eu;
 constexpr int kColumns = 4;
 constexpr int kRows = 3;
 
-TEST(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
+struct EffectSheet {
+    const char* picture;
+    std::array<const char*, kColumns * kRows> effects;
+};
+
+// The game's own effects, and the juice bursts of fruit of several colours.
+const EffectSheet kSheets[] = {
+    {"effects",
+     {"watermelon", "strawberry_sliced", "crit_hit", "bomb_smoke", "bomb_blast", "coin_collect", "confetti",
+      "impact_fx", "bonus_star_impact", "bonus_mode_fx_blue", "blade_contact", "scorex2_trail"}},
+    {"juice",
+     {"apple", "orange", "black_pineapple", "kiwi", "pear", "banana_locked", "lime", "lemon", "coconut", "starfruit",
+      "frostberry", "dragonfruit"}},
+};
+
+// Names the sheet in test output instead of dumping its bytes.
+void PrintTo(const EffectSheet& sheet, std::ostream* out) { *out << sheet.picture; }
+
+class EffectsPixelTest : public testing::TestWithParam<EffectSheet> {};
+
+TEST_P(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
 {
+    const auto& effects = GetParam().effects;
     ScopedXmlScrambling scrambled{true};
     MountedPack pack;
     ASSERT_TRUE(pack.opened);
@@ -46,9 +69,6 @@ TEST(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
     ParticleManager& particles = ParticleManager::GetInstance();
     particles.LoadDefinitions();
 
-    const char* effects[kColumns * kRows] = {
-        "watermelon", "strawberry_sliced", "crit_hit",          "bomb_smoke",         "bomb_blast",    "coin_collect",
-        "confetti",   "impact_fx",         "bonus_star_impact", "bonus_mode_fx_blue", "blade_contact", "scorex2_trail"};
     // Logical screen 480 x 360, centre origin, y up.
     const auto centreOf = [](int cell) {
         const float x = (static_cast<float>(cell % kColumns) + 0.5f) * 480.0f / kColumns - 240.0f;
@@ -83,7 +103,8 @@ TEST(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
     std::uint32_t height = 0;
     ASSERT_TRUE(device.ReadBackBuffer(pixels, width, height));
     ASSERT_EQ(width, static_cast<std::uint32_t>(kWidth));
-    EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/effects.png", pixels, kWidth, kHeight));
+    const std::string picture = std::string(ZESTREL_PICTURE_DIR "/") + GetParam().picture + ".png";
+    EXPECT_TRUE(WritePng(picture, pixels, kWidth, kHeight));
 
     for (int cell = 0; cell < kColumns * kRows; ++cell) {
         const int left = (cell % kColumns) * kWidth / kColumns;
@@ -101,5 +122,8 @@ TEST(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
     display.SetScreenRect(0, 480, 0, 640);
     setenv("ZESTREL_VIDEO", "null", 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EffectsPixelTest, testing::ValuesIn(kSheets),
+                         [](const testing::TestParamInfo<EffectSheet>& sheet) { return sheet.param.picture; });
 
 }  // namespace
