@@ -17,6 +17,8 @@
 #include "game/play/blade/SlashShared.h"
 #include "game/play/bombs/Bomb.h"
 #include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/hud/HudFonts.h"
+#include "game/play/hud/HudRoundScreens.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/round/GameState.h"
 #include "game/play/round/RoundFlow.h"
@@ -140,10 +142,14 @@ void SetUpPlay()
     LoadSplatResources();
     SetSaveVersion(GetGame()->GetVersion());
     SetLogoSource(&GetOrLoadLogoTexture);
+    LoadSharedFonts();
+    InstallHud(true);
 }
 
 void TearDownPlay()
 {
+    InstallHud(false);
+    UnloadSharedFonts();
     SetLogoSource(nullptr);
     UnloadSplatResources();
     UnloadSlashResources();
