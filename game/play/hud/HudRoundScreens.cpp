@@ -21,9 +21,8 @@ constexpr float kClockStart = 90.9f;
 struct CrossPlace {
     float x, y, angle, scale;
 };
-constexpr std::array<CrossPlace, 3> kCrosses = {{{79.0f, 10.0f, -5.0f, 0.75f},
-                                                 {52.0f, 13.0f, 5.0f, 1.0f},
-                                                 {20.0f, 18.0f, 10.0f, 1.2f}}};
+constexpr std::array<CrossPlace, 3> kCrosses = {
+    {{79.0f, 10.0f, -5.0f, 0.75f}, {52.0f, 13.0f, 5.0f, 1.0f}, {20.0f, 18.0f, 10.0f, 1.2f}}};
 
 HudRoundScreens g_hudScreens;
 HudPopupService g_hudPopups;
@@ -133,10 +132,7 @@ void HudRoundScreens::SetHudTint(const Vector3& tint)
         List()->m_hudTint = tint;
 }
 
-Vector3 HudRoundScreens::GetWorldTint()
-{
-    return List() != nullptr ? List()->m_worldTint : Vector3{1.0f, 1.0f, 1.0f};
-}
+Vector3 HudRoundScreens::GetWorldTint() { return List() != nullptr ? List()->m_worldTint : Vector3{1.0f, 1.0f, 1.0f}; }
 
 HUDControl* HudRoundScreens::CreateMeterControl()
 {
@@ -185,7 +181,10 @@ void HudPopupService::SetLayerMask(MissControl* popup, std::uint32_t mask)
         popup->m_layerMask = static_cast<int>(mask);
 }
 
-Vector3 HudPopupService::GetPosition(const MissControl* popup) { return popup != nullptr ? popup->m_position : Vector3{}; }
+Vector3 HudPopupService::GetPosition(const MissControl* popup)
+{
+    return popup != nullptr ? popup->m_position : Vector3{};
+}
 
 void HudPopupService::SetOnRemoved(MissControl* popup, Brimsel::Delegate1<void, MissControl*> handler)
 {

@@ -183,8 +183,8 @@ void ScoreControl::Update(float dt)
         char text[16];
         std::snprintf(text, sizeof text, "%d", score);
         const float half = g_globals.numbersFont != nullptr
-                               ? g_globals.numbersFont->MeasureWidth(Text(text)) * m_textScale * kNumberSize * 0.5f
-                               : 0.0f;
+            ? g_globals.numbersFont->MeasureWidth(Text(text)) * m_textScale * kNumberSize * 0.5f
+            : 0.0f;
         const Vector3 target{80.0f - width * 0.5f - half, 55.0f, 0.0f};
         m_textPosition = Vector3{m_base.x + 15.6f, m_base.y, 0.0f};
         m_textPosition.x += (target.x - m_textPosition.x) * g_globals.menuSlide;
@@ -195,8 +195,8 @@ void ScoreControl::Update(float dt)
         const float old = m_bannerPhase;
         m_bannerPhase = std::min(m_bannerPhase + 5.0f * dt, 1.0f);
         m_bannerWobble = m_bannerPhase == 1.0f
-                             ? static_cast<Angle16>(m_bannerWobble + static_cast<std::int32_t>(49140.0f * dt))
-                             : Angle16{0};
+            ? static_cast<Angle16>(m_bannerWobble + static_cast<std::int32_t>(49140.0f * dt))
+            : Angle16{0};
         if (old <= 0.0f && m_bannerPhase > 0.0f)
             PlaySoundCue(1.0f, 1.0f, {}, "New-best-score", g_globals.soundEffectPool);
     } else {
@@ -231,8 +231,8 @@ void ScoreControl::DrawScore(const Vector3& tint) const
         }
     }
     font->DrawTextEx(Text(text), Vector3{m_textPosition.x + shift, m_textPosition.y, 0.0f},
-                     Colour::FromTintedARGB(tint, 0xFFFFFFFFu), size * fit, kAlignLeftMiddle, 1.0f, nullptr, 0.0f,
-                     0.0f, 0.0f);
+                     Colour::FromTintedARGB(tint, 0xFFFFFFFFu), size * fit, kAlignLeftMiddle, 1.0f, nullptr, 0.0f, 0.0f,
+                     0.0f);
 }
 
 void ScoreControl::DrawStreak() const
@@ -270,9 +270,8 @@ void ScoreControl::DrawMultiplier(const Vector3& tint) const
     char text[16];
     std::snprintf(text, sizeof text, "x%d", multiplier);
     g_globals.blueNumbersFont->DrawTextEx(Text(text), Vector3{m_position.x - 11.7f, m_position.y - 33.8f, 0.0f},
-                                          Colour::FromTintedARGB(tint, 0xFFFFFFFFu),
-                                          m_textScale * kNumberSize * 0.75f, kAlignLeftMiddle, 1.0f, nullptr, 0.0f,
-                                          0.0f, 0.0f);
+                                          Colour::FromTintedARGB(tint, 0xFFFFFFFFu), m_textScale * kNumberSize * 0.75f,
+                                          kAlignLeftMiddle, 1.0f, nullptr, 0.0f, 0.0f, 0.0f);
 }
 
 void ScoreControl::DrawBest(const Vector3& tint) const
@@ -293,7 +292,7 @@ void ScoreControl::DrawBest(const Vector3& tint) const
         blue = std::clamp(5.0f + 20.0f * f, 0.0f, 254.99f);
     }
     const std::uint32_t argb = 200u << 24 | static_cast<std::uint32_t>(red) << 16 |
-                               static_cast<std::uint32_t>(green) << 8 | static_cast<std::uint32_t>(blue);
+        static_cast<std::uint32_t>(green) << 8 | static_cast<std::uint32_t>(blue);
     Brimsel::BitmapFont* font = g_globals.mainFont;
     if (font == nullptr)
         return;
@@ -316,7 +315,7 @@ void ScoreControl::DrawCaptionAndBanner() const
     if (!(m_bannerPhase > 0.0f) || !m_newBestTexture)
         return;
     const float grow = SinAngle16(static_cast<Angle16>(static_cast<int>(m_bannerPhase * 21840.0f) & 0xFFFF)) /
-                       SinAngle16(static_cast<Angle16>(21840));
+        SinAngle16(static_cast<Angle16>(21840));
     const float wobble = 1.0f + 0.15f * SinAngle16(m_bannerWobble);
     const Vector3 size{(TextureWidth(m_newBestTexture) * 0.5f + 1.0f) * grow * wobble,
                        (TextureHeight(m_newBestTexture) * 0.5f + 1.0f) * grow * wobble, 1.0f};

@@ -39,5 +39,8 @@ public:
     TextureRef m_fadeTexture;
 
 private:
-    void SetAlpha(std::uint32_t alpha) { m_fadeColour.argb = (m_fadeColour.argb & 0x00FFFFFFu) | (alpha & 0xFFu) << 24; }
+    void SetAlpha(std::uint32_t alpha)
+    {
+        m_fadeColour.argb = (m_fadeColour.argb & 0x00FFFFFFu) | (alpha & 0xFFu) << 24;
+    }
 };

@@ -69,8 +69,8 @@ bool SpeedControl::OnBackingFinished(Brimsel::BrimselSound* channel)
         m_backingIndex = 1;
     // Kept, so that the loop can still be turned down and stopped: the slot
     // that finished is freed once this handler returns.
-    m_backingCue = PlaySoundCue(0.0f, 0.0f, BackingHandler(this), kBackingCues[m_backingIndex],
-                                g_globals.soundEffectPool);
+    m_backingCue =
+        PlaySoundCue(0.0f, 0.0f, BackingHandler(this), kBackingCues[m_backingIndex], g_globals.soundEffectPool);
     if (m_backingCue != nullptr)
         Brimsel::SoundManagerPC::GetInstance().SetCueVolume(m_backingCue, 0.0f);
     return false;
@@ -133,8 +133,8 @@ void SpeedControl::Update(float dt)
             StopBacking();
     } else if (m_backingCue == nullptr) {
         m_backingIndex = 0;
-        m_backingCue = PlaySoundCue(0.0f, m_backingVolume, BackingHandler(this), kBackingCues[0],
-                                    g_globals.soundEffectPool);
+        m_backingCue =
+            PlaySoundCue(0.0f, m_backingVolume, BackingHandler(this), kBackingCues[0], g_globals.soundEffectPool);
     } else {
         Brimsel::SoundManagerPC::GetInstance().SetCueVolume(m_backingCue, m_backingVolume);
     }
@@ -161,8 +161,7 @@ void SpeedControl::Render(const Vector3&)
     const float start = static_cast<float>(m_scrollPhase) / 65536.0f * spacing - height * 0.5f;
     m_texture->Bind();
     for (int k = 0; k < 4; ++k) {
-        SetQuadWorld(Vector3{1.0f, 1.0f, 1.0f}, 0.0f,
-                     Vector3{0.0f, start + static_cast<float>(k) * spacing, -5550.0f});
+        SetQuadWorld(Vector3{1.0f, 1.0f, 1.0f}, 0.0f, Vector3{0.0f, start + static_cast<float>(k) * spacing, -5550.0f});
         DrawVertices(6, chevron.data(), kImmediateTriangleStrip);
     }
     m_texture->Unbind();

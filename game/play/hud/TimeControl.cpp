@@ -39,10 +39,7 @@ TimeControl::TimeControl()
 
 TimeControl::~TimeControl() { m_texture.Reset(); }
 
-float TimeControl::GetStartTime() const
-{
-    return g_globals.gameMode == GameMode::ARCADE ? kArcadeStart : m_startTime;
-}
+float TimeControl::GetStartTime() const { return g_globals.gameMode == GameMode::ARCADE ? kArcadeStart : m_startTime; }
 
 void TimeControl::Reset()
 {
