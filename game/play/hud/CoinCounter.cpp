@@ -29,20 +29,20 @@ void CoinCounter::Init()
 void CoinCounter::Reset()
 {
     m_wantedMark = 1.0f;
-    m_holdLeft = kHoldTime;
     m_visibility = std::clamp(m_visibility, 0.0f, 1.0f);
+    // A new game shows the count for a while.
+    m_visibility = 1.0f;
+    m_holdLeft = kHoldTime;
 }
 
 void CoinCounter::Update(float dt)
 {
     m_wantedMark = 0.0f;
-    // While wanted the counter stands fully up for a while, then falls away.
-    if (m_holdLeft > 0.0f) {
+    // Once wanted the counter stands fully up for a while, then falls away.
+    if (m_holdLeft > 0.0f)
         m_holdLeft -= dt;
-        m_visibility = 1.0f;
-    } else {
+    else
         m_visibility = std::max(m_visibility - 3.0f * dt, 0.0f);
-    }
 
     const int before = m_shownCoinsInt;
     m_shownCoins += std::min((static_cast<float>(g_globals.coins) + 0.6f - m_shownCoins) * 0.25f, 2.0f);
@@ -50,10 +50,13 @@ void CoinCounter::Update(float dt)
     if (m_shownCoinsInt != before) {
         if (!g_globals.menuMode) {
             m_wantedMark = 1.0f;
-            m_holdLeft = kHoldTime;
             m_pulseAngle = 0x8000;
         }
         FormatText();
+    }
+    if (m_wantedMark > 0.0f) {
+        m_visibility = 1.0f;
+        m_holdLeft = kHoldTime;
     }
 
     if (m_pulseAngle != 0) {

@@ -46,7 +46,6 @@ void HudRoundScreens::CreateControls()
         g_globals.controlList = new ControlList;
     ControlList& list = *g_globals.controlList;
     list.DestroyAll();
-    list.SetBeforeUpdate(&MissControl::LatchPopupCount);
 
     for (std::size_t i = 0; i < kCrosses.size(); ++i) {
         const CrossPlace& place = kCrosses[i];

@@ -123,6 +123,7 @@ void MissControl::CreatePopupPool(ControlList& list)
     s_popupPool = std::make_unique<std::array<MissControl, kPopupCount>>();
     s_popupCount = kPopupCount;
     s_nextPopup = 0;
+    list.SetBeforeUpdate(&LatchPopupCount);
     for (MissControl& popup : *s_popupPool) {
         list.Add(&popup);
         popup.m_persistent = true;
