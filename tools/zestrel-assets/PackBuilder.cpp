@@ -6,7 +6,6 @@
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/FruitLooks.h"
-#include "tools/zestrel-assets/HudTextureBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/PlayTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
@@ -82,7 +81,6 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         return false;
     AddStandInTextures(archive);
     AddControlTextures(archive);
-    AddHudTextures(archive);
     AddEffectTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
