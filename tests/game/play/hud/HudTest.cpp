@@ -94,8 +94,8 @@ TEST_F(HudTest, TheScoreCountsUpPerFrameToTheRoundsScore)
         int jump;
         float firstStep;  // the cap while the gap is large
     };
-    for (const Case& c : {Case{GameMode::CLASSIC, 100, 0.3f}, Case{GameMode::ARCADE, 100, 3.0f},
-                          Case{GameMode::ZEN, 5, 0.3f}}) {
+    for (const Case& c :
+         {Case{GameMode::CLASSIC, 100, 0.3f}, Case{GameMode::ARCADE, 100, 3.0f}, Case{GameMode::ZEN, 5, 0.3f}}) {
         g_globals.gameMode = c.mode;
         g_globals.score = 0;
         auto* score = new ScoreControl;
