@@ -16,6 +16,7 @@
 #include "game/app/Game.h"
 #include "game/play/blade/SlashShared.h"
 #include "game/play/bombs/Bomb.h"
+#include "game/play/camera/FruitCamera.h"
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/hud/HudFonts.h"
 #include "game/play/hud/HudRoundScreens.h"
@@ -151,6 +152,8 @@ void TearDownPlay()
     InstallHud(false);
     UnloadSharedFonts();
     SetLogoSource(nullptr);
+    delete g_globals.camera;
+    g_globals.camera = nullptr;
     UnloadSplatResources();
     UnloadSlashResources();
     UnloadBombResources();

@@ -546,6 +546,7 @@ void Exit()
     WaveManager::GetInstance().ClearWaveLists();
     g_gameState.flashTexture = Brimsel::SmartPtr<Brimsel::Texture>();
     ParticleManager::GetInstance().ReleaseAll();
+    Brimsel::InputManager::GetInstance().RemoveBindings(0);
     screens.DestroyControls();
     ReleaseEntityHeapSpace();
     InstallGameWaves(false);
