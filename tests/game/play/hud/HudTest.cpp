@@ -10,9 +10,12 @@
 #include "game/play/hud/HudRoundScreens.h"
 #include "game/play/hud/MissControl.h"
 #include "game/play/hud/ScoreControl.h"
+#include "game/play/hud/ScoreMultiplyerBoard.h"
 #include "game/play/hud/ScreenFadeControl.h"
 #include "game/play/hud/SpeedControl.h"
 #include "game/play/hud/TimeControl.h"
+#include "game/play/hud/TimeSinkControl.h"
+#include "game/play/slicing/Scoring.h"
 #include "game/play/waves/WaveManager.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
@@ -353,6 +356,79 @@ TEST_F(HudTest, AScreenFadeRunsItsAlphaAndFinishesOnce)
     m_list.Update(2.0f);
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(m_list.Contains(fade));
+}
+
+// Points that a power holds back: a power run to its end pays them doubled,
+// outside any multiplier, once; one cut short pays nothing; a board never
+// handed a payout pays nothing either, never a negative amount.
+TEST_F(HudTest, TheBoardPaysItsPayoutOnceAndNeverANegativeAmount)
+{
+    struct Tripled {
+        static int Filter(int points) { return points * 3; }
+    };
+    ScopedValue<ScoreFilter> filter(GetScoreFilter(), ScoreFilter::Global(&Tripled::Filter).ToDelegate());
+    struct Case {
+        const char* what;
+        int payout;  // -2: never handed over
+        bool saveAt06;
+        int paid;
+        float gone;  // seconds until the board is removed
+    };
+    for (const Case& c : {Case{"completed", 240, false, 240, 1.35f}, Case{"cancelled", 0, false, 0, 0.3f},
+                          Case{"saved while owed", 240, true, 240, 1.35f}, Case{"never handed", -2, false, 0, 1.35f}}) {
+        SCOPED_TRACE(c.what);
+        g_globals.score = 0;
+        auto* board = new ScoreMultiplyerBoard;
+        board->m_powerRunning = true;
+        m_list.Add(board);
+        board->m_deferredPoints = 120;
+        Frame();
+        if (c.payout != -2)
+            board->HandOver(c.payout);
+        else
+            board->m_powerRunning = false;
+        int frames = 0;
+        while (m_list.Contains(board) && frames < 200) {
+            if (c.saveAt06 && frames == 36) {
+                m_list.NotifyBeforeSave();
+                EXPECT_EQ(g_globals.score, c.paid) << "paid at the save";
+            }
+            Frame();
+            EXPECT_GE(g_globals.score, 0);
+            ++frames;
+        }
+        EXPECT_EQ(g_globals.score, c.paid);
+        EXPECT_NEAR(static_cast<float>(frames) * kFrame, c.gone, 0.05f);
+    }
+    EXPECT_EQ(GetScoreFilter().Invoke(2), 6) << "the filter in use comes back";
+}
+
+TEST_F(HudTest, ATimeBonusFliesIntoTheClockAndHoldsItAboveTheEnd)
+{
+    g_globals.gameMode = GameMode::ZEN;
+    auto* clock = new TimeControl;
+    clock->Init();
+    m_list.Add(clock);
+    ScopedValue<TimeControl*> listed(g_globals.timeControl, clock);
+    clock->m_timeLeft = 0.7f;
+    auto* bonus = new TimeSinkControl;
+    bonus->m_powerRunning = true;
+    m_list.Add(bonus);
+    bonus->m_bonusTime = 6.4f;
+    bonus->m_doubled = true;
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_GT(clock->m_timeLeft, 0.5f) << "the game cannot end while a bonus is pending";
+    EXPECT_TRUE(m_cues.Count("time-up") == 0);
+    const float before = clock->m_timeLeft;
+    bonus->HandOver(true);
+    int frames = 0;
+    while (m_list.Contains(bonus) && frames < 200) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(static_cast<float>(frames) * kFrame, 1.08f, 0.05f);
+    EXPECT_NEAR(clock->m_timeLeft, before + 12.8f, 0.1f) << "doubled by the owned item";
 }
 
 }  // namespace
