@@ -2,6 +2,7 @@
 
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/text/BitmapFont.h"
+#include "game/play/hud/HudMotion.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
 #include "game/shared/LocalisedTexture.h"
@@ -59,10 +60,7 @@ void CoinCounter::Update(float dt)
         m_holdLeft = kHoldTime;
     }
 
-    if (m_pulseAngle != 0) {
-        const int fall = static_cast<int>(327680.0f * dt);
-        m_pulseAngle = static_cast<Angle16>(std::max(static_cast<int>(m_pulseAngle) - fall, 0));
-    }
+    m_pulseAngle = DecayPulse(m_pulseAngle, dt);
     m_size.x = m_size.z + 6.5f * SinAngle16(m_pulseAngle);
     m_size.y = m_size.x;
 

@@ -4,6 +4,7 @@
 #include "engine/text/BitmapFont.h"
 #include "engine/text/StringTables.h"
 #include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/hud/HudMotion.h"
 #include "game/play/round/RoundScreens.h"
 #include "game/play/services/PlayServices.h"
 #include "game/play/slicing/Scoring.h"
@@ -151,10 +152,7 @@ void ScoreControl::Update(float dt)
         }
     }
 
-    if (m_pulseAngle != 0) {
-        const int fall = static_cast<int>(327680.0f * dt);
-        m_pulseAngle = static_cast<Angle16>(std::max(static_cast<int>(m_pulseAngle) - fall, 0));
-    }
+    m_pulseAngle = DecayPulse(m_pulseAngle, dt);
     const float icon = kIconSize + 6.5f * SinAngle16(m_pulseAngle);
     m_size.x = icon;
     m_size.y = icon;

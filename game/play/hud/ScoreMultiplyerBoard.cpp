@@ -3,6 +3,7 @@
 #include "engine/core/Angle16.h"
 #include "engine/core/NameHash.h"
 #include "engine/text/BitmapFont.h"
+#include "game/play/hud/HudMotion.h"
 #include "game/play/particles/ParticleEmitter.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/slicing/Scoring.h"
@@ -15,12 +16,6 @@ namespace {
 
 constexpr std::uint32_t kGreen = 0xFF149614u;
 constexpr int kCentred = 15;
-
-float Ease(float t)
-{
-    const float rest = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - rest * rest;
-}
 
 float Sine(float units) { return SinAngle16(static_cast<Angle16>(static_cast<int>(units) & 0xFFFF)); }
 
@@ -68,7 +63,7 @@ void ScoreMultiplyerBoard::Update(float dt)
         return;
     const float before = m_age;
     m_age += dt;
-    const float e = Ease(m_age / 0.3f);
+    const float e = EaseOutSquare(m_age / 0.3f);
     if (m_pointsToAdd == 0) {
         m_position = Vector3{m_startPosition.x, m_startPosition.y + 70.0f * e, m_startPosition.z};
         if (e > 0.99f)

@@ -1,6 +1,7 @@
 #include "game/play/hud/TimeSinkControl.h"
 
 #include "engine/text/BitmapFont.h"
+#include "game/play/hud/HudMotion.h"
 #include "game/play/hud/TimeControl.h"
 #include "game/shared/GameGlobals.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr int kCentred = 15;
-
-float Ease(float t)
-{
-    const float rest = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - rest * rest;
-}
 
 // Half the width of a bonus as the clock would show it, measured once.
 float HalfBonusWidth()
@@ -54,9 +49,9 @@ void TimeSinkControl::Update(float dt)
         }
         m_colour.argb = (m_colour.argb & 0x00FFFFFFu) | std::uint32_t{m_maxAlpha} << 24;
         m_age += dt;
-        const float p1 = Ease((m_age - 0.03f) / 0.3f);
+        const float p1 = EaseOutSquare((m_age - 0.03f) / 0.3f);
         const float swell = 50.0f + 30.0f * p1;
-        const float p2 = Ease((m_age - 0.63f) / 0.45f);
+        const float p2 = EaseOutSquare((m_age - 0.63f) / 0.45f);
         m_textSize = swell + p2 * (32.0f - swell);
         if (m_age > 0.63f && clock != nullptr) {
             m_anchor = Vector3{0.0f, 0.25f * (1.0f - p2), 1.0f - p2};
