@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 float ScoreControl::s_countUpCooldown = 0.0f;
 float ScoreControl::s_streakTimer = 0.0f;
@@ -294,11 +295,13 @@ void ScoreControl::DrawBest(const Vector3& tint) const
     Brimsel::BitmapFont* font = g_globals.mainFont;
     if (font == nullptr)
         return;
-    static const char* const label = LookupString(187);
-    static const float offset = font->MeasureWidth(Text(label)) * 13.0f - 28.0f;
+    // Kept as a copy: a pointer into the string table would dangle once the
+    // tables are loaded again.
+    static const std::string label = LookupString(187);
+    static const float offset = font->MeasureWidth(Text(label.c_str())) * 13.0f - 28.0f;
     const Colour colour = Colour::FromTintedARGB(tint, argb);
     const Vector3 at{m_position.x + offset + 18.2f, m_position.y - 18.72f, 0.0f};
-    font->DrawTextEx(Text(label), at, colour, 13.0f, kAlignRightMiddle, 0.9f, nullptr, 0.0f, 0.0f, 0.0f);
+    font->DrawTextEx(Text(label.c_str()), at, colour, 13.0f, kAlignRightMiddle, 0.9f, nullptr, 0.0f, 0.0f, 0.0f);
     char text[16];
     std::snprintf(text, sizeof text, "%d", m_bestShown);
     font->DrawTextEx(Text(text), at, colour, 13.0f, kAlignLeftMiddle, 1.0f, nullptr, 0.0f, 0.0f, 0.0f);
