@@ -17,6 +17,7 @@
 #include "game/play/hud/TimeSinkControl.h"
 #include "game/play/slicing/Scoring.h"
 #include "game/play/waves/WaveManager.h"
+#include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
 #include "game/ui/controls/ControlList.h"
@@ -130,6 +131,53 @@ TEST_F(HudTest, TheScoreCountsUpPerFrameToTheRoundsScore)
         score->m_removeRequested = true;
         Frame();
     }
+}
+
+// CASINO: a streak of 17 of one fruit shows 15 values; another kind fades
+// the row out first (16 a second) before its own streak grows.
+TEST_F(HudTest, TheCasinoStreakRowGrowsAndFadesForANewKind)
+{
+    g_globals.gameMode = GameMode::CASINO;
+    ScopedValue<FruitStreak> streak(GetFruitStreak(), FruitStreak{0, 17});
+    auto* score = new ScoreControl;
+    m_list.Add(score);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(score->m_streakLength, 15);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(score->m_streakGlow[static_cast<std::size_t>(i)], i < 15 ? 1.0f : 0.0f) << i;
+    GetFruitStreak() = FruitStreak{2, 2};
+    Frame();
+    EXPECT_FLOAT_EQ(score->m_streakGlow[0], 1.0f - 16.0f * kFrame);
+    EXPECT_EQ(score->m_streakFruit, 0) << "the old row fades first";
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(score->m_streakFruit, 2);
+    EXPECT_GT(score->m_streakGlow[0], 0.0f) << "then the new streak grows";
+    EXPECT_FLOAT_EQ(score->m_streakGlow[1], 0.0f);
+}
+
+// With the menus in after a game that set a best, the banner pops in once
+// with its cue, and shrinks away when the menus leave.
+TEST_F(HudTest, TheNewBestBannerPopsInOnceWithItsCue)
+{
+    SaveData save;
+    save.goShowHighScore = true;
+    ScopedValue<SaveData*> saved(g_globals.saveData, &save);
+    auto* score = new ScoreControl;
+    m_list.Add(score);
+    g_globals.menuSlide = 1.0f;
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(score->m_bannerPhase, 1.0f);
+    EXPECT_EQ(m_cues.Count("New-best-score"), 1);
+    EXPECT_EQ(score->m_layerMask, LayerBit(HUDLayer::LAYER_OVERLAY));
+    g_globals.menuSlide = 0.0f;
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(score->m_bannerPhase, -1.5f);
+    EXPECT_EQ(m_cues.Count("New-best-score"), 1);
+    EXPECT_EQ(score->m_layerMask, LayerBit(HUDLayer::LAYER_HUD));
 }
 
 TEST_F(HudTest, AMissStrikesACrossAndAnExtraLifeTakesItBack)
