@@ -59,6 +59,25 @@ int Count(const std::vector<PackedColour>& pixels, float left, float bottom, flo
     return found;
 }
 
+// The list's layers over a cleared frame in the logical screen's
+// orthographic projection, read back.
+std::vector<PackedColour> DrawFrame(GraphicsDevice& device, ControlList& list)
+{
+    Brimsel::DisplayManagerPC& manager = Brimsel::DisplayManagerPC::Instance();
+    manager.SetClearColour(Colour(kBackground));
+    manager.BeginFrame();
+    MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
+    BuildOrthographicMatrix(MatrixManager::Projection().current, kHeight * 0.5f, -kHeight * 0.5f, -kWidth * 0.5f,
+                            kWidth * 0.5f, 10000.0f, -10000.0f);
+    MatrixManager::Apply(false);
+    list.PreRenderAll(kFrame);
+    for (HUDLayer layer : kLayerPassOrder)
+        list.DrawLayer(LayerBit(layer));
+    std::vector<PackedColour> pixels = ReadPixels(device, kWidth, kHeight);
+    manager.EndFrame();
+    return pixels;
+}
+
 TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
 {
     MountedPack pack;
@@ -98,18 +117,7 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
         ASSERT_LT(MissControl::GetPoolPopup(0)->m_timer, 1.5f);
         ASSERT_GT(MissControl::GetPoolPopup(0)->m_timer, 0.2f);
 
-        Brimsel::DisplayManagerPC& manager = Brimsel::DisplayManagerPC::Instance();
-        manager.SetClearColour(Colour(kBackground));
-        manager.BeginFrame();
-        MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
-        BuildOrthographicMatrix(MatrixManager::Projection().current, kHeight * 0.5f, -kHeight * 0.5f, -kWidth * 0.5f,
-                                kWidth * 0.5f, 10000.0f, -10000.0f);
-        MatrixManager::Apply(false);
-        list.PreRenderAll(kFrame);
-        for (HUDLayer layer : kLayerPassOrder)
-            list.DrawLayer(LayerBit(layer));
-        const std::vector<PackedColour> pixels = ReadPixels(*gl.device, kWidth, kHeight);
-        manager.EndFrame();
+        const std::vector<PackedColour> pixels = DrawFrame(*gl.device, list);
         EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/hud_round.png", pixels, kWidth, kHeight));
 
         // The score's digits right of the fruit icon, the icon red.
@@ -124,13 +132,27 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
         EXPECT_GT(Count(pixels, -160.0f, -100.0f, -60.0f, -80.0f, LightBlue), 100);
         EXPECT_EQ(At(pixels, 0.0f, -150.0f), kBackground);
 
+        // The menus slid in after a new best: the score grown at the middle
+        // left under its caption, the banner popped in, the crosses gone.
+        save.goShowHighScore = true;
+        g_globals.menuSlide = 1.0f;
+        g_globals.menuMode = true;
+        for (int i = 0; i < 60 * 2; ++i)
+            list.Update(kFrame);
+        const std::vector<PackedColour> menu = DrawFrame(*gl.device, list);
+        EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/hud_menu.png", menu, kWidth, kHeight));
+        EXPECT_GT(Count(menu, -200.0f, 40.0f, -120.0f, 70.0f, Golden), 150) << "the grown score";
+        EXPECT_GT(Count(menu, -220.0f, 95.0f, -100.0f, 120.0f, Golden), 100) << "the caption";
+        EXPECT_GT(Count(menu, -140.0f, 70.0f, -50.0f, 100.0f, Red), 60) << "the banner";
+        EXPECT_EQ(Count(menu, 150.0f, 150.0f, 240.0f, 180.0f, Red), 0) << "no crosses";
+
         hud.DestroyControls();
         UnloadSharedFonts();
         UnloadStringTables();
         MatrixManager::Projection().current = savedProjection;
         MatrixManager::View().current = savedView;
         ReleaseImmediateDrawingResources();
-        manager.SetClearColour(savedClear);
+        Brimsel::DisplayManagerPC::Instance().SetClearColour(savedClear);
     }
 }
 
