@@ -18,6 +18,8 @@
 #include "game/play/bombs/Bomb.h"
 #include "game/play/camera/FruitCamera.h"
 #include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/hud/HudFonts.h"
+#include "game/play/hud/HudRoundScreens.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/round/GameState.h"
 #include "game/play/round/RoundFlow.h"
@@ -154,10 +156,14 @@ void SetUpPlay()
     LoadSplatResources();
     SetSaveVersion(GetGame()->GetVersion());
     SetLogoSource(&GetOrLoadLogoTexture);
+    LoadSharedFonts();
+    InstallHud(true);
 }
 
 void TearDownPlay()
 {
+    InstallHud(false);
+    UnloadSharedFonts();
     SetLogoSource(nullptr);
     delete g_globals.camera;
     g_globals.camera = nullptr;

@@ -257,11 +257,7 @@ void AddDojoTextures(ArchiveWriter& archive)
     Add(archive, "about.tex", RingLabel("ABOUT", 0xFF9A60D0u));
     Add(archive, "settingsring.tex", RingLabel("OPTIONS", 0xFF50A0E0u));
     Add(archive, "achievements_screen.tex", RingLabel("TROPHIES", 0xFFE05050u));
-    {
-        Canvas plain(16, 16);
-        plain.Fill(Everywhere(), kWhite);
-        Add(archive, "loading.tex", plain);
-    }
+    // "loading.tex", which the hub also shows, comes with the HUD pictures.
 
     // The shop.
     Add(archive, "scratch_deviders.tex", Divider());

@@ -1,78 +1,82 @@
 #include "tools/zestrel-assets/HudTextureBuilder.h"
 
-#include "engine/resources/ProceduralImage.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/Canvas.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
+#include <string>
 
 namespace {
 
-using Brimsel::ProceduralImage;
+constexpr std::uint32_t kInk = 0xFF2A1A0Eu;
 
-// Coverage of a disc at a pixel centre, softened over one pixel.
-float Disc(float x, float y, float cx, float cy, float radius)
+// A red apple with a leaf: the fruit beside the score.
+Canvas ScoreFruit()
 {
-    return std::clamp(radius - std::hypot(x - cx, y - cy), 0.0f, 1.0f);
+    Canvas canvas(64, 64);
+    canvas.Fill(Circle(32, 36, 24), kInk);
+    canvas.Fill(Circle(32, 36, 21), [](float x, float y) {
+        const float light = std::clamp(1.0f - std::hypot(x - 24.0f, y - 28.0f) / 40.0f, 0.0f, 1.0f);
+        return MixColour(0xFFB01818u, 0xFFFF6A50u, light);
+    });
+    canvas.Fill(Capsule(32, 14, 34, 6, 2.5f), kInk);
+    canvas.Fill(Polygon({36, 10, 50, 4, 46, 14}), 0xFF3E9A2Eu);
+    return canvas;
 }
 
-std::uint32_t Shade(std::uint32_t rgb, float coverage)
+Canvas Lettered(const std::string& text, std::uint32_t width, std::uint32_t height, int size, std::uint32_t fill,
+                std::uint32_t outline)
 {
-    return static_cast<std::uint32_t>(std::lround(coverage * 255.0f)) << 24 | (rgb & 0xFFFFFFu);
+    Canvas canvas(width, height);
+    canvas.Text(text, static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, size, fill, outline, 4);
+    return canvas;
 }
 
-// A red fruit with a highlight and a green leaf.
-ProceduralImage FruitIcon()
+Canvas Coin()
 {
-    constexpr std::uint32_t kSide = 64;
-    ProceduralImage image{kSide, kSide, std::vector<std::uint32_t>(kSide * kSide, 0)};
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-        for (std::uint32_t x = 0; x < kSide; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float py = static_cast<float>(y) + 0.5f;
-            const float body = Disc(px, py, 32.0f, 36.0f, 24.0f);
-            const float leaf = Disc(px, py, 40.0f, 10.0f, 7.0f);
-            const float shine = Disc(px, py, 24.0f, 28.0f, 6.0f);
-            std::uint32_t pixel = 0;
-            if (leaf > 0.0f)
-                pixel = Shade(0x3C9A28u, leaf);
-            if (body > 0.0f)
-                pixel = Shade(shine > 0.0f ? 0xFF9A8Au : 0xD22A1Eu, body);
-            image.pixels[std::size_t{y} * kSide + x] = pixel;
-        }
-    }
-    return image;
+    Canvas canvas(32, 32);
+    canvas.Fill(Circle(16, 16, 15), 0xFF7A5A08u);
+    canvas.Fill(Circle(16, 16, 12.5f), 0xFFFFD23Au);
+    canvas.Fill(Circle(16, 16, 8), 0xFFE8A812u);
+    canvas.Fill(Capsule(13, 20, 18, 11, 1.5f), 0xFFFFF2A0u);
+    return canvas;
 }
 
-// A rounded caption band with a row of light bars standing for its letters.
-ProceduralImage Caption(std::uint32_t width, std::uint32_t height, std::uint32_t band, std::uint32_t bars)
+// A bright ring whose outer edge lies at 0.84375 of the picture's width.
+Canvas BlastRing()
 {
-    ProceduralImage image{width, height, std::vector<std::uint32_t>(std::size_t{width} * height, 0)};
-    const float radius = static_cast<float>(height) * 0.5f;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float py = static_cast<float>(y) + 0.5f;
-            const float cx = std::clamp(px, radius, static_cast<float>(width) - radius);
-            const float coverage = Disc(px, py, cx, radius, radius - 1.0f);
-            if (coverage <= 0.0f)
-                continue;
-            const std::uint32_t slot = x * (2 * bars + 1) / width;
-            const bool letter = slot % 2 == 1 && y > height / 4 && y < height * 3 / 4;
-            image.pixels[std::size_t{y} * width + x] = Shade(letter ? 0xFFF4D0u : band, coverage);
-        }
-    }
-    return image;
+    Canvas canvas(128, 128);
+    const float outer = 64.0f * 0.84375f;
+    canvas.Fill(Ring(64, 64, outer - 6.0f, 6.0f), [outer](float x, float y) {
+        const float r = std::hypot(x - 64.0f, y - 64.0f);
+        return MixColour(0x40FFFFFFu, 0xFFFFF0C0u, std::clamp((r - (outer - 12.0f)) / 12.0f, 0.0f, 1.0f));
+    });
+    return canvas;
+}
+
+// Only the centre's colour is drawn: flat white, tinted golden by the meter.
+Canvas FlatTexture()
+{
+    Canvas canvas(64, 64);
+    canvas.Fill([](float, float) { return -10.0f; }, 0xFFFFFFFFu);
+    return canvas;
+}
+
+void Add(ArchiveWriter& archive, const std::string& name, const Canvas& canvas)
+{
+    archive.AddFile("fruit/textures/" + name, Tex2Of(canvas.Image()));
 }
 
 }  // namespace
 
 void AddHudTextures(ArchiveWriter& archive)
 {
-    archive.AddFile("fruit/textures/hud_fruit.tex", Tex2Of(FruitIcon()));
-    archive.AddFile("fruit/textures/score.tex", Tex2Of(Caption(128, 32, 0x7A4A1Cu, 5)));
-    archive.AddFile("fruit/textures/new_best_score.tex", Tex2Of(Caption(128, 64, 0xC8321Eu, 4)));
+    Add(archive, "hud_fruit.tex", ScoreFruit());
+    Add(archive, "score.tex", Lettered("SCORE", 256, 64, 44, 0xFFFFE07Au, kInk));
+    Add(archive, "new_best_score.tex", Lettered("NEW BEST!", 192, 48, 30, 0xFFFF4030u, 0xFFFFFFFFu));
+    Add(archive, "hud_coin.tex", Coin());
+    Add(archive, "explosion_radius.tex", BlastRing());
+    Add(archive, "loading.tex", FlatTexture());
 }

@@ -2,6 +2,8 @@
 
 class ArchiveWriter;
 
-// The pictures of the round's score display: the fruit icon, the score
-// caption and the new-best badge, under "fruit/textures/".
+// Draws the in-game HUD's own pictures into "fruit/textures/": the score
+// icon, caption and new-best banner, the coin, the blast ring (its outer
+// edge at 27/32 of the picture) and the flat golden texture of the blitz
+// backdrop (height a multiple of 8).
 void AddHudTextures(ArchiveWriter& archive);

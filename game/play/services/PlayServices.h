@@ -95,6 +95,9 @@ public:
     virtual int LossFactor() { return 1; }
     // The factor on the combo clock while a power slows time.
     virtual float TimeFactor() { return 1.0f; }
+    // The ARCADE game clock: seconds it stands still, and its speed.
+    virtual float ClockStopTime() { return 0.0f; }
+    virtual float ClockSpeed() { return 1.0f; }
     // A power of that name runs as a single instance.
     virtual bool IsSingleActive(std::uint32_t /*powerNameHash*/) { return false; }
 };

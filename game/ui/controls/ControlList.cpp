@@ -99,6 +99,8 @@ bool ControlList::Contains(const HUDControl* control) const
 
 void ControlList::Update(float dt)
 {
+    if (m_beforeUpdate != nullptr)
+        m_beforeUpdate();
     BeginPass();
     for (Node* node = m_head.next; node != &m_head; node = node->next) {
         if (node->control && node->control->m_visible)

@@ -16,6 +16,11 @@ public:
     ControlList(const ControlList&) = delete;
     ControlList& operator=(const ControlList&) = delete;
 
+    // Run at the start of every Update, before any control updates: the
+    // HUD's popups latch how many of them were on screen last frame.
+    using BeforeUpdate = void (*)();
+    void SetBeforeUpdate(BeforeUpdate hook) { m_beforeUpdate = hook; }
+
     void Add(HUDControl* control);
     // Unlinks every node holding the control; fires and deletes nothing.
     void Remove(HUDControl* control);
@@ -29,8 +34,8 @@ public:
     // persistent ones leave the list alive.
     void DestroyAll();
     // Every control that agrees to close gets its OnRemoved and leaves the
-    // list, undeleted: controls kept in their creator's own storage (the
-    // score popups) may agree, and must not be freed by the list.
+    // list, undeleted; controls kept in their creator's own storage (the
+    // score popups) refuse, so the list never frees them.
     void CloseAll();
     void NotifyBeforeSave();
     void ResetScrollingMenus();
@@ -71,6 +76,7 @@ private:
     void EndPass();
 
     Node m_head;
+    BeforeUpdate m_beforeUpdate = nullptr;
     unsigned m_count = 0;
     int m_passDepth = 0;
 };

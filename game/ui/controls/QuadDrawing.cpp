@@ -7,7 +7,10 @@
 
 void SetQuadWorld(const Vector3& scale, float degrees, const Vector3& translation)
 {
-    Matrix44 world = Matrix44::FromScale(scale);
+    // The quad is flat, so its depth scale shows nowhere but in its normal: a
+    // depth of 0 would flatten the normal away and the quad's light would
+    // leave it black.
+    Matrix44 world = Matrix44::FromScale(Vector3{scale.x, scale.y, scale.z != 0.0f ? scale.z : 1.0f});
     if (degrees != 0.0f) {
         const Angle16 angle = Angle16FromDegrees(degrees);
         world.RotateZ(SinAngle16(angle), CosAngle16(angle));

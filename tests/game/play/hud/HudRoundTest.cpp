@@ -1,0 +1,279 @@
+// The HUD in whole rounds played frame by frame through the game state, with
+// the shipped pack, a fixed dt and reseeded generators: what the set-up
+// lists, the score counting to the round's score, crosses and popups from
+// real misses and slices, the game clock's single time-up and the ARCADE
+// backdrop made by the waves.
+#include "game/play/round/GameState.h"
+
+#include "engine/core/GameRandom.h"
+#include "engine/files/ArchivePassword.h"
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
+#include "engine/files/FileSystem_Zip.h"
+#include "engine/files/XmlFile.h"
+#include "engine/input/InputDevicePCTouch.h"
+#include "engine/input/InputManager.h"
+#include "engine/render/DisplayManager.h"
+#include "engine/sound/SoundEffectPool.h"
+#include "game/play/camera/FruitCamera.h"
+#include "game/play/entities/EntityManager.h"
+#include "game/play/fruit/Fruit.h"
+#include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/hud/HudFonts.h"
+#include "game/play/hud/HudRoundScreens.h"
+#include "game/play/hud/MissControl.h"
+#include "game/play/hud/ScoreControl.h"
+#include "game/play/hud/SpeedControl.h"
+#include "game/play/hud/TimeControl.h"
+#include "game/play/round/RoundFlow.h"
+#include "game/play/waves/WaveManager.h"
+#include "game/progress/save/SaveData.h"
+#include "game/shared/GameGlobals.h"
+#include "game/ui/controls/ControlList.h"
+#include "platform/input/InputContext.h"
+#include "tests/support/ScopedValue.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Touch = Brimsel::InputDevicePCTouch;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The HUD, with a title screen state and the game-over screens counted.
+class CountingHud : public HudRoundScreens {
+public:
+    bool HasMainScreen() override { return true; }
+    std::int32_t GetMainScreenState() override { return m_mainState; }
+    void SetMainScreenState(std::int32_t state) override { m_mainState = state; }
+    void ShowGameOver(std::int32_t reason, float, const std::array<std::int32_t, 4>&) override
+    {
+        m_gameOvers.push_back(reason);
+    }
+    bool HasGameOverScreen() override { return !m_gameOvers.empty(); }
+
+    std::int32_t m_mainState = 0;
+    std::vector<std::int32_t> m_gameOvers;
+};
+
+template <class Control>
+Control* FindControl()
+{
+    Control* found = nullptr;
+    g_globals.controlList->ForEach([&found](HUDControl* control) {
+        if (found == nullptr)
+            found = dynamic_cast<Control*>(control);
+    });
+    return found;
+}
+
+class HudRoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearGameGlobals();
+        g_gameState = GameStateVariables();
+        g_globals.saveData = &m_save;
+        g_globals.soundEffectPool = &m_cues;
+        g_globals.soundOn = true;
+        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
+        auto* loose = new Brimsel::FileSystem_Direct;
+        loose->SetRoot(ZESTREL_GAMEDATA_DIR, true);
+        FileSystemList::Mount(loose, 0, 0);
+        auto* archive = new Brimsel::FileSystem_Zip;
+        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
+        FileSystemList::Mount(archive, 0, 0);
+        Platform::SetInputContextCanOpen(true);
+        Platform::InputContext* context = Platform::OpenInputContext();
+        ASSERT_NE(context, nullptr);
+        context->SetTouchAvailable(true);
+        context->SetClientSize(640, 480);
+        Brimsel::InputManager::GetInstance().CreateDevices();
+        GlobalRandom.Seed(1234);
+        WaveManager::GetInstance().m_random.Seed(GameRandom::kDefaultSeed);
+        ASSERT_TRUE(LoadFruitDefinitions());
+        LoadSharedFonts();
+        SetRoundScreens(&m_hud);
+        SetPopupService(&m_popups);
+        GameState::Init(0);
+        m_touch = Touch::GetGlobal();
+    }
+
+    void TearDown() override
+    {
+        GameState::Exit();
+        delete g_globals.camera;
+        g_globals.camera = nullptr;
+        SetPopupService(nullptr);
+        SetRoundScreens(nullptr);
+        UnloadSharedFonts();
+        Brimsel::InputManager::GetInstance().Shutdown();
+        Platform::CloseInputContext();
+        UnloadFruitResources();
+        FileSystemList::UnmountAll();
+    }
+
+    void Frame()
+    {
+        g_globals.frameTime = kDt;
+        GameState::Update(kDt, !g_globals.paused);
+        GameState::Draw(static_cast<float>(m_frame) * kDt, true);
+        ++m_frame;
+    }
+
+    void StartRoundOf(GameMode mode)
+    {
+        for (int i = 0; i < 50; ++i)
+            Frame();
+        g_globals.gameMode = mode;
+        StartRound();
+        for (int i = 0; i < 10 && g_globals.menuMode; ++i)
+            Frame();
+        ASSERT_FALSE(g_globals.menuMode);
+    }
+
+    static float PixelX(float x) { return x / 0.75f + 320.0f; }
+    static float PixelY(float y) { return 240.0f - y / 0.75f; }
+
+    // A three-frame swipe across the first whole fruit in reach.
+    void Play()
+    {
+        if (m_swipe == 1) {
+            m_touch->AddContact(1, Touch::kContactMove, PixelX(m_target.x + 45.0f), PixelY(m_target.y));
+            ++m_swipe;
+            return;
+        }
+        if (m_swipe == 2) {
+            m_touch->AddContact(1, Touch::kContactUp, PixelX(m_target.x + 45.0f), PixelY(m_target.y));
+            m_swipe = 0;
+            return;
+        }
+        for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityFruit)) {
+            const auto* fruit = static_cast<const Fruit*>(entity);
+            const Vector3 at = entity->m_position;
+            if (std::fabs(at.x) > 150.0f || at.y < -120.0f || at.y > 120.0f || fruit->m_sliced ||
+                fruit->m_throwDelay > 0.0f)
+                continue;
+            bool nearBomb = false;
+            for (Brimsel::Entity* bomb : EntityManager::GetInstance().GetList(kEntityBomb)) {
+                const float dx = bomb->m_position.x - at.x;
+                const float dy = bomb->m_position.y - at.y;
+                nearBomb = nearBomb || dx * dx + dy * dy < 110.0f * 110.0f;
+            }
+            if (nearBomb)
+                continue;
+            m_target = {at.x + entity->m_velocity.x, at.y + entity->m_velocity.y, 0.0f};
+            m_touch->AddContact(1, Touch::kContactDown, PixelX(m_target.x - 45.0f), PixelY(m_target.y));
+            m_swipe = 1;
+            return;
+        }
+    }
+
+    static int VisiblePopups()
+    {
+        int visible = 0;
+        for (int i = 0; i < MissControl::GetPopupCount(); ++i)
+            visible += MissControl::GetPoolPopup(i)->m_visible ? 1 : 0;
+        return visible;
+    }
+
+    ScopedValue<GameGlobals> m_globals{g_globals};
+    ScopedXmlScrambling m_scrambling{true};
+    SaveData m_save;
+    SoundEffectPool m_cues;
+    CountingHud m_hud;
+    HudPopupService m_popups;
+    Touch* m_touch = nullptr;
+    int m_frame = 0;
+    int m_swipe = 0;
+    Vector3 m_target;
+};
+
+TEST_F(HudRoundTest, TheSetUpListsTheCrossesThePopupsTheScoreAndTheClock)
+{
+    std::vector<HUDControl*> listed;
+    g_globals.controlList->ForEach([&listed](HUDControl* control) { listed.push_back(control); });
+    ASSERT_EQ(listed.size(), 17u);
+    for (int i = 0; i < 3; ++i) {
+        auto* cross = dynamic_cast<MissControl*>(listed[static_cast<std::size_t>(i)]);
+        ASSERT_NE(cross, nullptr);
+        EXPECT_EQ(cross->m_missIndex, i);
+    }
+    EXPECT_NEAR(listed[0]->GetScreenPosition().x, 240.0f - 51.35f, 0.01f);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(listed[static_cast<std::size_t>(3 + i)], MissControl::GetPoolPopup(i));
+    EXPECT_NE(dynamic_cast<ScoreControl*>(listed[15]), nullptr);
+    EXPECT_EQ(listed[16], static_cast<HUDControl*>(g_globals.timeControl));
+    EXPECT_FLOAT_EQ(g_globals.timeControl->GetStartTime(), 90.9f);
+}
+
+// Slices score, the score display counts to the score; misses strike the
+// crosses and put markers up from the pool; the third ends the round once.
+TEST_F(HudRoundTest, AClassicRoundCountsTheScoreStrikesCrossesAndShowsPopups)
+{
+    StartRoundOf(GameMode::CLASSIC);
+    auto* score = FindControl<ScoreControl>();
+    ASSERT_NE(score, nullptr);
+    int mostPopups = 0;
+    for (int i = 0; i < 60 * 30; ++i) {
+        Play();
+        Frame();
+        mostPopups = std::max(mostPopups, VisiblePopups());
+        EXPECT_LE(score->m_shownScoreInt, g_globals.score) << "the count-up never overshoots";
+    }
+    EXPECT_GT(g_globals.score, 5);
+    for (int i = 0; i < 60 * 120 && m_hud.m_gameOvers.empty(); ++i) {
+        Frame();
+        mostPopups = std::max(mostPopups, VisiblePopups());
+    }
+    ASSERT_EQ(m_hud.m_gameOvers, std::vector<std::int32_t>{-1});
+    EXPECT_GT(mostPopups, 0);
+    EXPECT_LE(mostPopups, 12);
+    EXPECT_EQ(MissControl::GetPopupCount(), 12);
+    int struck = 0;
+    g_globals.controlList->ForEach([&struck](HUDControl* control) {
+        auto* cross = dynamic_cast<MissControl*>(control);
+        if (cross != nullptr && cross->m_missIndex < 3 && cross->m_struck)
+            ++struck;
+    });
+    EXPECT_EQ(struck, 3);
+    for (int i = 0; i < 600; ++i)
+        Frame();
+    EXPECT_EQ(score->m_shownScoreInt, g_globals.score) << "the display settles on the round's score";
+    EXPECT_EQ(m_hud.m_gameOvers.size(), 1u);
+}
+
+TEST_F(HudRoundTest, TheZenClockEndsTheRoundOnce)
+{
+    StartRoundOf(GameMode::ZEN);
+    TimeControl* clock = g_globals.timeControl;
+    ASSERT_NE(clock, nullptr);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_NEAR(clock->m_timeLeft, 89.9f, 0.1f);
+    EXPECT_STREQ(clock->m_timeText.data(), "1:29");
+    EXPECT_NEAR(m_save.timer, clock->m_timeLeft, 0.001f) << "the save record mirrors the clock";
+    clock->m_timeLeft = 3.0f;
+    for (int i = 0; i < 60 * 5; ++i)
+        Frame();
+    EXPECT_EQ(m_hud.m_gameOvers, std::vector<std::int32_t>{-1});
+    EXPECT_FLOAT_EQ(clock->m_timeLeft, 0.0f);
+}
+
+TEST_F(HudRoundTest, AnArcadeRoundGetsItsBlitzBackdropFromTheWaves)
+{
+    StartRoundOf(GameMode::ARCADE);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    auto* meter = FindControl<SpeedControl>();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(WaveManager::GetInstance().m_meterControl, meter);
+    EXPECT_NEAR(g_globals.timeControl->m_timeLeft, 60.9f - 30.0f * kDt, 0.2f) << "ARCADE starts at 1:00";
+}
+
+}  // namespace
