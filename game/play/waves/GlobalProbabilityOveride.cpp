@@ -2,7 +2,9 @@
 
 #include "engine/core/NameHash.h"
 #include "engine/core/ScalarMath.h"
+#include "game/progress/save/SaveData.h"
 #include "game/shared/GameDataParsing.h"
+#include "game/shared/GameGlobals.h"
 #include "game/shared/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
@@ -28,4 +30,10 @@ void GlobalProbabilityOveride::Parse(const TiXmlElement& element, GlobalProbabil
         entry.cumulative = record.total;
         record.entries.push_back(std::move(entry));
     }
+}
+
+void GlobalProbabilityOveride::OnFruitDropped(float throwDelayLeft) const
+{
+    if (throwDelayLeft > 0.0f && g_globals.saveData != nullptr)
+        g_globals.saveData->SetStat(name.c_str(), 5);
 }

@@ -24,4 +24,7 @@ struct GlobalProbabilityOveride {
     std::int32_t maxWait = 0;
 
     static void Parse(const TiXmlElement& element, GlobalProbabilityOveride& record);
+    // A forced fruit that left play before it was thrown (throw delay still
+    // above 0) comes back five fruit throws later.
+    void OnFruitDropped(float throwDelayLeft) const;
 };

@@ -1,6 +1,7 @@
 #include "game/play/waves/WaveManager.h"
 
 #include "engine/files/XmlFile.h"
+#include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/XmlAttributeReaders.h"
 
@@ -9,6 +10,9 @@
 #include <cstring>
 
 namespace {
+
+// Installed while no game world is: every outside call does nothing.
+WaveWorld g_noWorld;
 
 // Waves without an "until" last until the next higher wave number starts;
 // numbers from 1000000 on count as none.
@@ -28,19 +32,25 @@ void FillOpenEnds(std::vector<std::unique_ptr<WaveInfo>>& waves)
 
 }  // namespace
 
+float WaveWorld::GetArcadeTimeLeft() { return g_globals.saveData != nullptr ? g_globals.saveData->timer : -1.0f; }
+
+WaveManager::WaveManager() : m_world(&g_noWorld) { m_typesToPickFrom.fill(-1); }
+
+void WaveManager::SetWorld(WaveWorld* world) { m_world = world != nullptr ? world : &g_noWorld; }
+
 void WaveManager::Load()
 {
-    globalWaveDt = 1.0f;
-    powerTimeFactor = 1.0f;
-    timeScale = 1.0f;
-    holdSpawning = false;
-    currentWave = nullptr;
-    blitzSpawnedThisGame = 0;
-    blitzForceSpawnedCounter = 0;
-    blitzSpawnTime = 10.0f + random.NextFloat(10.0f);
-    globalDtInc.fill(0.0f);
-    globalDtStart.fill(1.0f);
-    globalDtMax.fill(1.0f);
+    m_globalWaveDt = 1.0f;
+    m_powerTimeFactor = 1.0f;
+    m_timeScale = 1.0f;
+    m_holdSpawning = false;
+    m_currentWave = nullptr;
+    m_blitzSpawnedThisGame = 0;
+    m_blitzForceSpawnedCounter = 0;
+    m_blitzSpawnTime = 10.0f + m_random.NextFloat(10.0f);
+    m_globalDtInc.fill(0.0f);
+    m_globalDtStart.fill(1.0f);
+    m_globalDtMax.fill(1.0f);
 
     for (int mode = 0; mode < kModeCount; ++mode) {
         TiXmlDocument document;
@@ -48,7 +58,7 @@ void WaveManager::Load()
             ReadWaveFile(mode, document);
     }
     LoadGlobalProbabilities();
-    meterControl = nullptr;
+    m_meterControl = nullptr;
 }
 
 void WaveManager::ReadWaveFile(int mode, const TiXmlDocument& document)
@@ -59,7 +69,7 @@ void WaveManager::ReadWaveFile(int mode, const TiXmlDocument& document)
     if (root == nullptr)
         return;
     const std::size_t m = static_cast<std::size_t>(mode);
-    WaveDefaults& modeDefaults = defaults[m];
+    WaveDefaults& modeDefaults = m_defaults[m];
     modeDefaults = WaveDefaults();
     const bool arcadeFile = mode == GameMode::ARCADE;
     std::int32_t index = 0;
@@ -70,23 +80,23 @@ void WaveManager::ReadWaveFile(int mode, const TiXmlDocument& document)
         if (std::strcmp(name, "WaveInfo") == 0) {
             std::unique_ptr<WaveInfo> wave = WaveInfo::Read(*child, modeDefaults, arcadeFile, index++);
             if (forPlayer0)
-                waves[m].push_back(std::move(wave));
+                m_waves[m].push_back(std::move(wave));
         } else if (std::strcmp(name, "defaults") == 0) {
             modeDefaults.Read(*child);
-            ReadFloatAttribute(*child, "globalDtInc", globalDtInc[m]);
-            ReadFloatAttribute(*child, "globalDtStart", globalDtStart[m]);
-            ReadFloatAttribute(*child, "globalDtMax", globalDtMax[m]);
+            ReadFloatAttribute(*child, "globalDtInc", m_globalDtInc[m]);
+            ReadFloatAttribute(*child, "globalDtStart", m_globalDtStart[m]);
+            ReadFloatAttribute(*child, "globalDtMax", m_globalDtMax[m]);
         } else if (std::strcmp(name, "coin_chances") == 0) {
-            CoinChanceList::Parse(coinChances[m], *child);
+            CoinChanceList::Parse(m_coinChances[m], *child);
         } else if (std::strcmp(name, "OverideProbability") == 0) {
             OverideProbability record;
             OverideProbability::Parse(record, *child);
             // An override without types could never name what it throws.
             if (forPlayer0 && record.typeCount > 0)
-                overrides[m].push_back(record);
+                m_overrides[m].push_back(record);
         }
     }
-    FillOpenEnds(waves[m]);
+    FillOpenEnds(m_waves[m]);
 }
 
 void WaveManager::LoadGlobalProbabilities()
@@ -105,18 +115,18 @@ void WaveManager::ReadGlobalProbabilities(const TiXmlDocument& document)
          element = element->NextSiblingElement("globalProbability")) {
         auto record = std::make_unique<GlobalProbabilityOveride>();
         GlobalProbabilityOveride::Parse(*element, *record);
-        globalProbabilities.push_back(std::move(record));
+        m_globalProbabilities.push_back(std::move(record));
     }
 }
 
 void WaveManager::ClearWaveLists()
 {
-    currentWave = nullptr;
-    for (auto& list : waves)
+    m_currentWave = nullptr;
+    for (auto& list : m_waves)
         list.clear();
-    for (auto& list : overrides)
+    for (auto& list : m_overrides)
         list.clear();
-    for (CoinChanceList& list : coinChances)
+    for (CoinChanceList& list : m_coinChances)
         list = CoinChanceList();
-    globalProbabilities.clear();
+    m_globalProbabilities.clear();
 }

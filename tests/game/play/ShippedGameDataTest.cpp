@@ -44,9 +44,9 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
             EXPECT_FALSE(mode == GameMode::ZEN && type == "bomb");
             EXPECT_FALSE(mode == GameMode::ARCADE && type == "banana");
         };
-        const auto& waves = manager.waves[mode];
+        const auto& waves = manager.m_waves[mode];
         ASSERT_EQ(waves.size(), waveCounts[mode]) << WaveManager::kWaveFiles[mode];
-        EXPECT_EQ(manager.overrides[mode].size(), overrideCounts[mode]) << WaveManager::kWaveFiles[mode];
+        EXPECT_EQ(manager.m_overrides[mode].size(), overrideCounts[mode]) << WaveManager::kWaveFiles[mode];
         EXPECT_EQ(waves.back()->until, WaveInfo::kUntilForever);
         for (const auto& wave : waves) {
             EXPECT_FALSE(wave->spawns.empty()) << "wave " << wave->index << " of mode " << mode;
@@ -57,29 +57,29 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
             for (const std::string& type : wave->chooseFrom)
                 checkType(type);
         }
-        for (const OverideProbability& o : manager.overrides[mode]) {
+        for (const OverideProbability& o : manager.m_overrides[mode]) {
             for (const std::string& type : o.types)
                 checkType(type);
         }
     }
 
-    const WaveInfo& opening = *manager.waves[GameMode::CLASSIC][0];
+    const WaveInfo& opening = *manager.m_waves[GameMode::CLASSIC][0];
     EXPECT_EQ(opening.waveNo, 0);
     EXPECT_EQ(opening.until, 2);
     EXPECT_EQ(opening.chooseFromCount, 4);
     EXPECT_FLOAT_EQ(opening.delay, 0.0f);  // it waits after itself instead
-    EXPECT_FLOAT_EQ(manager.globalDtMax[GameMode::CLASSIC], 1.3f);
-    EXPECT_EQ(manager.waves[GameMode::ARCADE][0]->waveNo, -1);
-    EXPECT_FLOAT_EQ(manager.defaults[GameMode::ARCADE].speedLoss, 2.5f);
-    EXPECT_EQ(manager.overrides[GameMode::ARCADE][0].allowances.size(), 3u);
-    EXPECT_EQ(manager.coinChances[GameMode::CASINO].count, 3);
-    ASSERT_NE(manager.waves[GameMode::CASINO].back()->coinChances, nullptr);
+    EXPECT_FLOAT_EQ(manager.m_globalDtMax[GameMode::CLASSIC], 1.3f);
+    EXPECT_EQ(manager.m_waves[GameMode::ARCADE][0]->waveNo, -1);
+    EXPECT_FLOAT_EQ(manager.m_defaults[GameMode::ARCADE].speedLoss, 2.5f);
+    EXPECT_EQ(manager.m_overrides[GameMode::ARCADE][0].allowances.size(), 3u);
+    EXPECT_EQ(manager.m_coinChances[GameMode::CASINO].count, 3);
+    ASSERT_NE(manager.m_waves[GameMode::CASINO].back()->coinChances, nullptr);
 
-    ASSERT_EQ(manager.globalProbabilities.size(), 2u);
-    EXPECT_EQ(manager.globalProbabilities[0]->modeMask, (1 << GameMode::CLASSIC) | (1 << GameMode::CASINO));
-    EXPECT_EQ(manager.globalProbabilities[0]->total, 100);
-    EXPECT_EQ(manager.globalProbabilities[1]->modeMask, 1 << GameMode::ZEN);
-    for (const auto& g : manager.globalProbabilities) {
+    ASSERT_EQ(manager.m_globalProbabilities.size(), 2u);
+    EXPECT_EQ(manager.m_globalProbabilities[0]->modeMask, (1 << GameMode::CLASSIC) | (1 << GameMode::CASINO));
+    EXPECT_EQ(manager.m_globalProbabilities[0]->total, 100);
+    EXPECT_EQ(manager.m_globalProbabilities[1]->modeMask, 1 << GameMode::ZEN);
+    for (const auto& g : manager.m_globalProbabilities) {
         for (const FruitChance& entry : g->entries)
             EXPECT_TRUE(IsKnownType(entry.type)) << entry.type;
     }

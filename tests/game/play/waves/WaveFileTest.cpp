@@ -27,14 +27,14 @@ protected:
     // The single wave of a CLASSIC file with that element.
     const WaveInfo& OnlyWave(const std::string& body)
     {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(GameMode::CLASSIC, body);
         static const WaveInfo none;
-        if (m_manager.waves[GameMode::CLASSIC].size() != 1) {
+        if (m_manager.m_waves[GameMode::CLASSIC].size() != 1) {
             ADD_FAILURE() << "expected one wave from " << body;
             return none;
         }
-        return *m_manager.waves[GameMode::CLASSIC][0];
+        return *m_manager.m_waves[GameMode::CLASSIC][0];
     }
 
     const Spawn& OnlySpawn(const std::string& spawn)
@@ -63,25 +63,25 @@ TEST_F(WaveFileTest, DefaultsElementSetsLaterWavesAndResetsEarlierDefaults)
              "<WaveInfo />");
     // The first "defaults" only lived until the second reset it; the global
     // values are not reset.
-    const WaveDefaults& d = m_manager.defaults[GameMode::CLASSIC];
+    const WaveDefaults& d = m_manager.m_defaults[GameMode::CLASSIC];
     EXPECT_EQ(d.waveChance, 10);
     EXPECT_FLOAT_EQ(d.dt, 2.0f);
     EXPECT_FLOAT_EQ(d.beforeDelay, 2.0f);
     EXPECT_TRUE(d.waitForEntities);
     EXPECT_EQ(d.players[0], 0);
-    EXPECT_FLOAT_EQ(m_manager.globalDtInc[GameMode::CLASSIC], 0.01f);
-    EXPECT_FLOAT_EQ(m_manager.globalDtStart[GameMode::CLASSIC], 1.2f);
-    EXPECT_FLOAT_EQ(m_manager.globalDtMax[GameMode::CLASSIC], 1.5f);
-    EXPECT_FLOAT_EQ(m_manager.globalDtMax[GameMode::ZEN], 1.0f);
+    EXPECT_FLOAT_EQ(m_manager.m_globalDtInc[GameMode::CLASSIC], 0.01f);
+    EXPECT_FLOAT_EQ(m_manager.m_globalDtStart[GameMode::CLASSIC], 1.2f);
+    EXPECT_FLOAT_EQ(m_manager.m_globalDtMax[GameMode::CLASSIC], 1.5f);
+    EXPECT_FLOAT_EQ(m_manager.m_globalDtMax[GameMode::ZEN], 1.0f);
 
-    ASSERT_EQ(m_manager.waves[GameMode::CLASSIC].size(), 2u);
-    const WaveInfo& before = *m_manager.waves[GameMode::CLASSIC][0];
+    ASSERT_EQ(m_manager.m_waves[GameMode::CLASSIC].size(), 2u);
+    const WaveInfo& before = *m_manager.m_waves[GameMode::CLASSIC][0];
     EXPECT_EQ(before.chance, 10);
     EXPECT_FLOAT_EQ(before.dt, 1.0f);
     EXPECT_FLOAT_EQ(before.delay, 2.0f);
     EXPECT_FLOAT_EQ(before.chanceRegrowth, 0.25f);
     EXPECT_EQ(before.overideProbabiltyPool, 100);
-    const WaveInfo& after = *m_manager.waves[GameMode::CLASSIC][1];
+    const WaveInfo& after = *m_manager.m_waves[GameMode::CLASSIC][1];
     EXPECT_FLOAT_EQ(after.dt, 2.0f);
     EXPECT_EQ(after.index, 1);
 }
@@ -93,8 +93,8 @@ TEST_F(WaveFileTest, WavesInheritEveryDefault)
              " beforeDelay='3' beforeDelayInc='0.3' nextDelay='4' nextDelayInc='0.4' nextDelaySpInc='0.5'"
              " waitForEntities='false' waitForProcessing='false' speedLoss='6' overideProbabiltyPool='50' />"
              "<WaveInfo />");
-    ASSERT_EQ(m_manager.waves[GameMode::ZEN].size(), 1u);
-    const WaveInfo& w = *m_manager.waves[GameMode::ZEN][0];
+    ASSERT_EQ(m_manager.m_waves[GameMode::ZEN].size(), 1u);
+    const WaveInfo& w = *m_manager.m_waves[GameMode::ZEN][0];
     EXPECT_EQ(w.chance, 4);
     EXPECT_FLOAT_EQ(w.chanceRegrowth, 0.5f);
     EXPECT_FLOAT_EQ(w.currentRegrowth, 0.5f);
@@ -121,14 +121,14 @@ TEST_F(WaveFileTest, PlayersOtherThanExactlyOneTwoLeavePlayerZero)
     };
     const Case cases[] = {{"1,2", false}, {"1, 2", true}, {"2", true}, {"", true}};
     for (const Case& c : cases) {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(GameMode::CASINO,
                  std::string("<defaults players='") + c.players +
                      "' /><WaveInfo /><OverideProbability types='plum' /><defaults /><WaveInfo />");
         // Lists of other players are not kept, but the file's wave index runs on.
-        ASSERT_EQ(m_manager.waves[GameMode::CASINO].size(), c.keptForPlayer0 ? 2u : 1u) << c.players;
-        EXPECT_EQ(m_manager.waves[GameMode::CASINO].back()->index, 1) << c.players;
-        EXPECT_EQ(m_manager.overrides[GameMode::CASINO].size(), c.keptForPlayer0 ? 1u : 0u) << c.players;
+        ASSERT_EQ(m_manager.m_waves[GameMode::CASINO].size(), c.keptForPlayer0 ? 2u : 1u) << c.players;
+        EXPECT_EQ(m_manager.m_waves[GameMode::CASINO].back()->index, 1) << c.players;
+        EXPECT_EQ(m_manager.m_overrides[GameMode::CASINO].size(), c.keptForPlayer0 ? 1u : 0u) << c.players;
     }
 }
 
@@ -153,11 +153,11 @@ TEST_F(WaveFileTest, WaveNumbersAndTheirEnds)
         {GameMode::CLASSIC, "waveNo='x'", 0, -2},
     };
     for (const Case& c : cases) {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(c.mode, std::string("<WaveInfo ") + c.attributes + " />");
-        ASSERT_EQ(m_manager.waves[c.mode].size(), 1u) << c.attributes;
-        EXPECT_EQ(m_manager.waves[c.mode][0]->waveNo, c.waveNo) << c.attributes;
-        EXPECT_EQ(m_manager.waves[c.mode][0]->until, c.until) << c.attributes;
+        ASSERT_EQ(m_manager.m_waves[c.mode].size(), 1u) << c.attributes;
+        EXPECT_EQ(m_manager.m_waves[c.mode][0]->waveNo, c.waveNo) << c.attributes;
+        EXPECT_EQ(m_manager.m_waves[c.mode][0]->until, c.until) << c.attributes;
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(WaveFileTest, OpenEndsRunToTheNextHigherWaveNumber)
              "<WaveInfo waveNo='9' /><WaveInfo waveNo='0' /><WaveInfo waveNo='5' /><WaveInfo waveNo='5' until='3' />"
              "<WaveInfo waveNo='2' until='6' /><WaveInfo waveNo='1000001' />");
     std::vector<std::int32_t> until;
-    for (const auto& wave : m_manager.waves[GameMode::CLASSIC])
+    for (const auto& wave : m_manager.m_waves[GameMode::CLASSIC])
         until.push_back(wave->until);
     EXPECT_EQ(until, (std::vector<std::int32_t>{-2, 1, 8, 8, 6, -2}));
 }
@@ -250,10 +250,10 @@ TEST_F(WaveFileTest, NextWaveDelayRules)
         {"<NextWaveDelay waitForEntities='False' />", 3.0f, 0.5f, true},  // only "false" is false
     };
     for (const Case& c : cases) {
-        m_manager = WaveManager();
+        m_manager.ClearWaveLists();
         ReadMode(GameMode::CLASSIC, defaults + "<WaveInfo>" + c.element + "</WaveInfo>");
-        ASSERT_EQ(m_manager.waves[GameMode::CLASSIC].size(), 1u);
-        const WaveInfo& w = *m_manager.waves[GameMode::CLASSIC][0];
+        ASSERT_EQ(m_manager.m_waves[GameMode::CLASSIC].size(), 1u);
+        const WaveInfo& w = *m_manager.m_waves[GameMode::CLASSIC][0];
         EXPECT_FLOAT_EQ(w.delay, c.delay) << c.element;
         EXPECT_FLOAT_EQ(w.delayInc, c.delayInc) << c.element;
         EXPECT_EQ(w.waitForEntities, c.waitForEntities) << c.element;
@@ -394,8 +394,8 @@ TEST_F(WaveFileTest, OverridesReadCapAndDrop)
              "<OverideProbability percentageChance='5' />"
              "<OverideProbability types='" +
                  many + "' />");
-    ASSERT_EQ(m_manager.overrides[GameMode::ARCADE].size(), 2u);
-    const OverideProbability& o = m_manager.overrides[GameMode::ARCADE][0];
+    ASSERT_EQ(m_manager.m_overrides[GameMode::ARCADE].size(), 2u);
+    const OverideProbability& o = m_manager.m_overrides[GameMode::ARCADE][0];
     EXPECT_EQ(o.percentageChance, 8);
     EXPECT_EQ(o.waveCount, 3);
     EXPECT_EQ(o.types, (std::vector<std::string>{"banana", "plum"}));
@@ -407,7 +407,7 @@ TEST_F(WaveFileTest, OverridesReadCapAndDrop)
     for (std::int32_t id : o.typeIds)
         EXPECT_EQ(id, -1);
 
-    const OverideProbability& capped = m_manager.overrides[GameMode::ARCADE][1];
+    const OverideProbability& capped = m_manager.m_overrides[GameMode::ARCADE][1];
     EXPECT_EQ(capped.typeCount, 20);
     EXPECT_EQ(capped.types.back(), "t19");
     EXPECT_EQ(capped.waveCount, -1000000);
@@ -419,11 +419,11 @@ TEST_F(WaveFileTest, ModeCoinChancesAndOtherElements)
     ReadMode(GameMode::CASINO,
              "<coin_chances><coin_chance min='2' /></coin_chances><unknown /><WaveInfo />"
              "<coin_chances><coin_chance max='7' /><coin_chance chance='5' /></coin_chances>");
-    EXPECT_EQ(m_manager.waves[GameMode::CASINO].size(), 1u);
-    EXPECT_EQ(m_manager.waves[GameMode::CASINO][0]->coinChances, nullptr);
-    ASSERT_EQ(m_manager.coinChances[GameMode::CASINO].count, 2);
-    EXPECT_EQ(m_manager.coinChances[GameMode::CASINO].entries[0].max, 7);
-    EXPECT_EQ(m_manager.coinChances[GameMode::CASINO].entries[1].chance, 5);
+    EXPECT_EQ(m_manager.m_waves[GameMode::CASINO].size(), 1u);
+    EXPECT_EQ(m_manager.m_waves[GameMode::CASINO][0]->coinChances, nullptr);
+    ASSERT_EQ(m_manager.m_coinChances[GameMode::CASINO].count, 2);
+    EXPECT_EQ(m_manager.m_coinChances[GameMode::CASINO].entries[0].max, 7);
+    EXPECT_EQ(m_manager.m_coinChances[GameMode::CASINO].entries[1].chance, 5);
 }
 
 TEST_F(WaveFileTest, DocumentsWithoutTheRootGiveNoWaves)
@@ -433,7 +433,7 @@ TEST_F(WaveFileTest, DocumentsWithoutTheRootGiveNoWaves)
         TiXmlDocument document;
         document.Parse(text);
         m_manager.ReadWaveFile(GameMode::CLASSIC, document);
-        EXPECT_TRUE(m_manager.waves[GameMode::CLASSIC].empty()) << text;
+        EXPECT_TRUE(m_manager.m_waves[GameMode::CLASSIC].empty()) << text;
     }
 }
 
@@ -448,8 +448,8 @@ TEST_F(WaveFileTest, GlobalProbabilities)
                    "<globalProbability />"
                    "</probabilityFile>");
     m_manager.ReadGlobalProbabilities(document);
-    ASSERT_EQ(m_manager.globalProbabilities.size(), 2u);
-    const GlobalProbabilityOveride& g = *m_manager.globalProbabilities[0];
+    ASSERT_EQ(m_manager.m_globalProbabilities.size(), 2u);
+    const GlobalProbabilityOveride& g = *m_manager.m_globalProbabilities[0];
     EXPECT_EQ(g.name, "Force_Plum");
     EXPECT_EQ(g.nameHash, HashNameLower("force_plum"));
     EXPECT_EQ(g.modeMask, 9);
@@ -463,7 +463,7 @@ TEST_F(WaveFileTest, GlobalProbabilities)
     EXPECT_EQ(cumulative, (std::vector<std::int32_t>{30, 130, 230}));
     EXPECT_EQ(g.total, 230);
 
-    const GlobalProbabilityOveride& bare = *m_manager.globalProbabilities[1];
+    const GlobalProbabilityOveride& bare = *m_manager.m_globalProbabilities[1];
     EXPECT_EQ(bare.modeMask, -1);
     EXPECT_EQ(bare.total, 0);
     EXPECT_EQ(bare.name, "");
@@ -476,40 +476,40 @@ TEST_F(WaveFileTest, HostileChancesDoNotOverflowTheTotal)
                    "<fruit chance='2147483647' /><fruit chance='2147483647' />"
                    "</globalProbability></probabilityFile>");
     m_manager.ReadGlobalProbabilities(document);
-    ASSERT_EQ(m_manager.globalProbabilities.size(), 1u);
-    EXPECT_EQ(m_manager.globalProbabilities[0]->total, 2147483647);
+    ASSERT_EQ(m_manager.m_globalProbabilities.size(), 1u);
+    EXPECT_EQ(m_manager.m_globalProbabilities[0]->total, 2147483647);
 }
 
 TEST_F(WaveFileTest, LoadWithoutFilesSetsTheManagerUpWithNoWaves)
 {
     FileSystemList::UnmountAll();
-    m_manager.globalDtStart[GameMode::ZEN] = 3.0f;
-    m_manager.holdSpawning = true;
-    m_manager.timeScale = 2.0f;
+    m_manager.m_globalDtStart[GameMode::ZEN] = 3.0f;
+    m_manager.m_holdSpawning = true;
+    m_manager.m_timeScale = 2.0f;
     m_manager.Load();
-    for (const auto& list : m_manager.waves)
+    for (const auto& list : m_manager.m_waves)
         EXPECT_TRUE(list.empty());
-    EXPECT_TRUE(m_manager.globalProbabilities.empty());
-    EXPECT_FLOAT_EQ(m_manager.globalDtStart[GameMode::ZEN], 1.0f);
-    EXPECT_FALSE(m_manager.holdSpawning);
-    EXPECT_FLOAT_EQ(m_manager.timeScale, 1.0f);
-    EXPECT_GE(m_manager.blitzSpawnTime, 10.0f);
-    EXPECT_LT(m_manager.blitzSpawnTime, 20.0f);
+    EXPECT_TRUE(m_manager.m_globalProbabilities.empty());
+    EXPECT_FLOAT_EQ(m_manager.m_globalDtStart[GameMode::ZEN], 1.0f);
+    EXPECT_FALSE(m_manager.m_holdSpawning);
+    EXPECT_FLOAT_EQ(m_manager.m_timeScale, 1.0f);
+    EXPECT_GE(m_manager.m_blitzSpawnTime, 10.0f);
+    EXPECT_LT(m_manager.m_blitzSpawnTime, 20.0f);
     // The power timer is the first draw of the wave generator.
     GameRandom expected(GameRandom::kDefaultSeed);
-    EXPECT_FLOAT_EQ(m_manager.blitzSpawnTime, 10.0f + expected.NextFloat(10.0f));
+    EXPECT_FLOAT_EQ(m_manager.m_blitzSpawnTime, 10.0f + expected.NextFloat(10.0f));
 }
 
 TEST_F(WaveFileTest, ClearWaveListsForgetsTheFiles)
 {
     ReadMode(GameMode::CLASSIC,
              "<WaveInfo /><OverideProbability types='plum' /><coin_chances><coin_chance /></coin_chances>");
-    m_manager.currentWave = m_manager.waves[GameMode::CLASSIC][0].get();
+    m_manager.m_currentWave = m_manager.m_waves[GameMode::CLASSIC][0].get();
     m_manager.ClearWaveLists();
-    EXPECT_TRUE(m_manager.waves[GameMode::CLASSIC].empty());
-    EXPECT_TRUE(m_manager.overrides[GameMode::CLASSIC].empty());
-    EXPECT_EQ(m_manager.coinChances[GameMode::CLASSIC].count, 0);
-    EXPECT_EQ(m_manager.currentWave, nullptr);
+    EXPECT_TRUE(m_manager.m_waves[GameMode::CLASSIC].empty());
+    EXPECT_TRUE(m_manager.m_overrides[GameMode::CLASSIC].empty());
+    EXPECT_EQ(m_manager.m_coinChances[GameMode::CLASSIC].count, 0);
+    EXPECT_EQ(m_manager.m_currentWave, nullptr);
 }
 
 }  // namespace
