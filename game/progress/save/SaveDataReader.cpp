@@ -80,6 +80,7 @@ void SaveData::Load(const char* gameVersion)
     const std::string& path = GetSaveFilePath();
     if (!path.empty()) {
         savedEntities.clear();
+        savedPowers.clear();
         TiXmlDocument document;
         if (LoadPlayerFile(document, path.c_str()))
             Parse(&document, gamePacked);
@@ -215,9 +216,23 @@ bool SaveData::ParseElement(const TiXmlElement* element, std::int32_t gameVersio
         return inProgressReadable;
     }
     if (std::strcmp(name, "powers") == 0) {
-        // Active powers are restored by the power-up manager, which is not
-        // part of the game yet.
-        return inProgressReadable;
+        // Kept for the power-up manager, which checks them against its
+        // definitions when the game in progress is restored.
+        savedPowers.clear();
+        if (!inProgressReadable)
+            return false;
+        for (const TiXmlElement* entry = element->FirstChildElement("power"); entry;
+             entry = entry->NextSiblingElement("power")) {
+            PowerSnapshot power;
+            if (const char* powerName = entry->Attribute("name"))
+                power.name = powerName;
+            ReadFloatAttribute(*entry, "time", power.time);
+            power.hasTotalTime = ReadFloatAttribute(*entry, "totalTime", power.totalTime);
+            power.hasBarAlpha = ReadFloatAttribute(*entry, "osa", power.barAlpha);
+            ReadIntAttribute(*entry, "deferedPoints", power.deferredPoints);
+            savedPowers.push_back(power);
+        }
+        return false;
     }
     if (std::strcmp(name, "wave_info") == 0) {
         if (inProgressReadable)
@@ -332,6 +347,7 @@ void SaveData::DiscardGameInProgressIfUnsound()
     globalWaveDt = fresh.globalWaveDt;
     savedWaves.clear();
     savedEntities.clear();
+    savedPowers.clear();
     blitzSpawnedThisGame = fresh.blitzSpawnedThisGame;
     blitzForceSpawnedCounter = fresh.blitzForceSpawnedCounter;
     blitzSpawnTime = fresh.blitzSpawnTime;

@@ -227,6 +227,8 @@ TEST_F(SaveFileTest, AGameInProgressSurvivesASaveAndALoad)
     blast.type = -1;
     blast.wait = 0.4f;
     save.savedEntities = {fruit, hitBomb, blast};
+    save.savedPowers = {PowerSnapshot{"freeze", 2.5f, 5.0f, true, 0.75f, true, 12},
+                        PowerSnapshot{"overtime", 0.0f, 0.0f, true, 0.0f, true, -1}};
     save.modeHighScores = {10, 20, 30, 40};
     save.unpostedScores = {0, 0, 30, 0};
     save.dayOfLastGame = {TodayNumber(), 0, TodayNumber() - 1, 0};
@@ -276,6 +278,14 @@ TEST_F(SaveFileTest, AGameInProgressSurvivesASaveAndALoad)
     EXPECT_EQ(loaded.savedEntities[2].type, -1);
     EXPECT_EQ(loaded.savedEntities[2].position.x, -1.5f);
     EXPECT_EQ(loaded.savedEntities[2].wait, 0.4f);
+    ASSERT_EQ(loaded.savedPowers.size(), 2u);
+    EXPECT_EQ(loaded.savedPowers[0].name, "freeze");
+    EXPECT_EQ(loaded.savedPowers[0].time, 2.5f);
+    EXPECT_EQ(loaded.savedPowers[0].totalTime, 5.0f);
+    EXPECT_EQ(loaded.savedPowers[0].barAlpha, 0.75f);
+    EXPECT_EQ(loaded.savedPowers[0].deferredPoints, 12);
+    EXPECT_TRUE(loaded.savedPowers[1].hasTotalTime && loaded.savedPowers[1].hasBarAlpha);
+    EXPECT_EQ(loaded.savedPowers[1].deferredPoints, -1) << "none withheld, none written";
     EXPECT_EQ(loaded.modeHighScores, save.modeHighScores);
     EXPECT_EQ(loaded.highScore, 0);
     EXPECT_EQ(loaded.unpostedScores, save.unpostedScores);
