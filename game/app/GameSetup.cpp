@@ -14,6 +14,13 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
+#include "game/play/blade/SlashShared.h"
+#include "game/play/bombs/Bomb.h"
+#include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/particles/ParticleManager.h"
+#include "game/play/round/GameState.h"
+#include "game/play/round/RoundFlow.h"
+#include "game/play/splats/SplatEntity.h"
 #include "game/progress/achievements/AchievementManager.h"
 #include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
@@ -121,6 +128,29 @@ void LoadProfile()
     Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }
 
+// What the game state plays with: particles, fruit, bombs, blades and
+// splats, and what it takes from the game object.
+void SetUpPlay()
+{
+    ParticleManager::GetInstance().LoadDefinitions();
+    LoadFruitDefinitions();
+    LoadFruitModels();
+    LoadBombResources();
+    LoadSlashResources();
+    LoadSplatResources();
+    SetSaveVersion(GetGame()->GetVersion());
+    SetLogoSource(&GetOrLoadLogoTexture);
+}
+
+void TearDownPlay()
+{
+    SetLogoSource(nullptr);
+    UnloadSplatResources();
+    UnloadSlashResources();
+    UnloadBombResources();
+    UnloadFruitResources();
+}
+
 }  // namespace
 
 void SetUpGame()
@@ -159,10 +189,12 @@ void SetUpGame()
 
     Brimsel::InputManager::GetInstance().CreateDevices();
     LoadProfile();
+    SetUpPlay();
 }
 
 void TearDownGame()
 {
+    TearDownPlay();
     delete g_globals.saveData;
     g_globals.saveData = nullptr;
     delete g_globals.soundEffectPool;

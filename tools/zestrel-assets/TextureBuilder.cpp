@@ -6,6 +6,7 @@
 #include "engine/resources/ProceduralImage.h"
 #include "engine/resources/TextureFileWriter.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/HudTextureBuilder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -96,4 +97,5 @@ void AddStandInTextures(ArchiveWriter& archive)
     archive.AddFile("fruit/textures/back_icon.tex", Tex2Of(BackIcon()));
     archive.AddFile("fruit/textures/TL_logo.tex", Tex2Of(Logo()));
     archive.AddFile("fruit/textures/gb_game.tex", Tex2Of(Background()));
+    AddHudTextures(archive);
 }

@@ -272,14 +272,16 @@ void SlicingSlash::ScoreCombo()
         return;
     BoundedIntList<kComboKindCapacity>& best = save->bestCombo;
     int& cached = BestComboAward();
+    // The record holds 11 kinds; a longer combo is kept as its first 11.
+    const int kept = std::min(count, kComboKindCapacity);
     auto store = [&](int award) {
         best.values = m_comboKinds;
-        best.count = count;
+        best.count = kept;
         cached = award;
     };
-    if (count > best.count) {
+    if (kept > best.count) {
         store(ClassifyCombo(m_comboKinds.data(), count, nullptr));
-    } else if (count == best.count) {
+    } else if (kept == best.count) {
         if (cached == kComboNone)
             cached = ClassifyCombo(best.values.data(), best.count, nullptr);
         const int award = ClassifyCombo(m_comboKinds.data(), count, nullptr);

@@ -32,7 +32,7 @@ void GlobalProbabilityOveride::Parse(const TiXmlElement& element, GlobalProbabil
     }
 }
 
-void GlobalProbabilityOveride::OnFruitDropped(float throwDelayLeft) const
+void GlobalProbabilityOveride::OnForcedFruitDropped(float throwDelayLeft) const
 {
     if (throwDelayLeft > 0.0f && g_globals.saveData != nullptr)
         g_globals.saveData->SetStat(name.c_str(), 5);

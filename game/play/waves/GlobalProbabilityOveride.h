@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class Fruit;
 class TiXmlElement;
 
 struct FruitChance {
@@ -26,5 +27,7 @@ struct GlobalProbabilityOveride {
     static void Parse(const TiXmlElement& element, GlobalProbabilityOveride& record);
     // A forced fruit that left play before it was thrown (throw delay still
     // above 0) comes back five fruit throws later.
-    void OnFruitDropped(float throwDelayLeft) const;
+    void OnForcedFruitDropped(float throwDelayLeft) const;
+    // The fruit's drop listener: the same with the fruit's throw delay.
+    void OnFruitDropped(Fruit* fruit, int unused1, int unused2);
 };

@@ -36,9 +36,8 @@ TEST_F(BombTest, ACutBombEndsTheRoundOrCostsTenPointsByMode)
         bool blasts;
     };
     const Row rows[] = {
-        {GameMode::CLASSIC, false, true, false, 1, 10, true},
-        {GameMode::ZEN, false, true, false, 1, 10, true},
-        {GameMode::ARCADE, false, true, true, 0, 0, false},
+        {GameMode::CLASSIC, false, true, false, 1, 10, true},  {GameMode::ZEN, false, true, false, 1, 10, true},
+        {GameMode::CASINO, false, true, false, 1, 10, true},   {GameMode::ARCADE, false, true, true, 0, 0, false},
         {GameMode::CLASSIC, true, false, false, 0, 10, false},
     };
     for (const Row& row : rows) {

@@ -91,6 +91,16 @@ TEST_F(FruitHitTest, ASliceSplitsTheFruitByItsStrengthAndScoresIt)
     EXPECT_EQ(Stat("apple"), 8);
 }
 
+TEST_F(FruitHitTest, LaterDropsOfACriticalSplitFlyFurtherBeforeTheyLand)
+{
+    m_waves.criticalFactor = 100.0f;
+    Cut(Thrown(PlayWorld::kApple), {0, 50, 0});
+    // Ten drops: the last ones keep 0.3 of their speed toward the screen.
+    const SplatEntity* pool = GetSplatPool();
+    EXPECT_LT(std::fabs(pool[9].m_velocity.z), 0.45f * std::fabs(pool[1].m_velocity.z));
+    EXPECT_LT(std::fabs(pool[5].m_velocity.z), std::fabs(pool[2].m_velocity.z));
+}
+
 TEST_F(FruitHitTest, TheCriticalRollFollowsTheCounterUnderTheSeededRandom)
 {
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {

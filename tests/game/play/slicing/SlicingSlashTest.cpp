@@ -4,6 +4,7 @@
 #include "game/play/bombs/Bomb.h"
 #include "game/play/entities/EntityManager.h"
 #include "game/play/fruit/Fruit.h"
+#include "game/play/slicing/ComboPraise.h"
 #include "tests/game/play/PlayWorld.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,18 @@ TEST_F(SlicingSlashTest, CombosOfTwoTouchTheCounterAndThreeOrMoreScore)
     EXPECT_EQ(Stat("strawberry_combo_total"), 1);
     EXPECT_EQ(m_save.bestCombo.count, 3);
     EXPECT_GT(EntityManager::GetInstance().CountOfType(kEntityCoin), 0u) << "a strawberry's combo pays coins";
+}
+
+TEST_F(SlicingSlashTest, AComboLongerThanElevenFruitKeepsItsFirstElevenKinds)
+{
+    m_waves.criticalFactor = 0.0f;
+    for (int i = 0; i < 13; ++i)
+        FruitAt(0, 10.0f * static_cast<float>(i), i % 2 == 0 ? PlayWorld::kApple : PlayWorld::kKiwi);
+    Stroke({0, -15, 0}, {0, 135, 0});
+    CloseCombo();
+    EXPECT_EQ(g_globals.score, 10 + 13 + 13) << "all thirteen count";
+    EXPECT_EQ(m_save.bestCombo.count, 11) << "the record keeps what it can hold";
+    EXPECT_EQ(BestComboAward(), kComboPattern);
 }
 
 TEST_F(SlicingSlashTest, CasinoShowsNoComboPopupArcadeFeedsTheBlitz)

@@ -164,7 +164,7 @@ TEST_F(SpawningTest, AGlobalProbabilityForcesItsFruitEveryFewThrows)
     EXPECT_EQ(m_save.GetStat(HashNameLower("global_zen")), 0) << "another mode's counter stays";
 
     // A forced fruit dropped before its throw comes back five throws later.
-    m_world.m_watched[0]->OnFruitDropped(0.5f);
+    m_world.m_watched[0]->OnForcedFruitDropped(0.5f);
     EXPECT_EQ(m_save.GetStat(HashNameLower("global_mango")), 5);
 }
 

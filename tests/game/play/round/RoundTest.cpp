@@ -1,0 +1,498 @@
+// Whole rounds played frame by frame through the game state: the shipped
+// waves and fruit, a fixed dt, reseeded generators and a scripted player
+// whose swipes come in as touch contacts.
+#include "game/play/round/GameState.h"
+
+#include "engine/core/GameRandom.h"
+#include "engine/core/NameHash.h"
+#include "engine/files/ArchivePassword.h"
+#include "engine/files/FileSystemList.h"
+#include "engine/files/FileSystem_Direct.h"
+#include "engine/files/FileSystem_Zip.h"
+#include "engine/files/XmlFile.h"
+#include "engine/input/InputDevicePCTouch.h"
+#include "engine/input/InputManager.h"
+#include "engine/render/DisplayManager.h"
+#include "engine/sound/SoundEffectPool.h"
+#include "game/play/bombs/Bomb.h"
+#include "game/play/camera/FruitCamera.h"
+#include "game/play/entities/EntityManager.h"
+#include "game/play/fruit/Fruit.h"
+#include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/round/RoundFlow.h"
+#include "game/play/waves/WaveManager.h"
+#include "game/progress/save/SaveData.h"
+#include "game/progress/save/SavePath.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
+#include "platform/input/InputContext.h"
+#include "tests/game/play/round/RecordingRoundScreens.h"
+#include "tests/support/ScopedValue.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Touch = Brimsel::InputDevicePCTouch;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr const char* kVersion = "1.6.1";
+
+// What a round leaves to compare: the throws seen, the score and the frame
+// of its game-over screen.
+struct RoundTrace {
+    std::vector<int> listedFruit;
+    std::int32_t score = 0;
+    int endFrame = -1;
+    bool operator==(const RoundTrace&) const = default;
+};
+
+class RoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
+
+    // The program's set-up as far as the game state needs it, then its first
+    // frame.
+    void Start(bool loadSave = false)
+    {
+        ClearGameGlobals();
+        g_gameState = GameStateVariables();
+        m_save = SaveData();
+        g_globals.saveData = &m_save;
+        g_globals.soundEffectPool = &m_cues;
+        g_globals.soundOn = true;
+        g_globals.criticalCounter = m_save.criticalChance;
+        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
+        auto* loose = new Brimsel::FileSystem_Direct;
+        loose->SetRoot(ZESTREL_GAMEDATA_DIR, true);
+        FileSystemList::Mount(loose, 0, 0);
+        auto* archive = new Brimsel::FileSystem_Zip;
+        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
+        FileSystemList::Mount(archive, 0, 0);
+        auto* writable = new Brimsel::FileSystem_Direct;
+        writable->SetRoot(nullptr, false);
+        FileSystemList::Mount(writable, 0, 0);
+        if (loadSave) {
+            m_save.Load(kVersion);
+            g_globals.gameMode = m_save.mode;
+        }
+        Platform::SetInputContextCanOpen(true);
+        Platform::InputContext* context = Platform::OpenInputContext();
+        ASSERT_NE(context, nullptr);
+        context->SetTouchAvailable(true);
+        context->SetClientSize(640, 480);
+        Brimsel::InputManager::GetInstance().CreateDevices();
+        GlobalRandom.Seed(1234);
+        WaveManager::GetInstance().m_random.Seed(GameRandom::kDefaultSeed);
+        ASSERT_TRUE(LoadFruitDefinitions());
+        SetRoundScreens(&m_screens);
+        SetSaveVersion(kVersion);
+        GameState::Init(0);
+        m_touch = Touch::GetGlobal();
+        ASSERT_NE(m_touch, nullptr);
+        m_frame = 0;
+        m_swipe = 0;
+    }
+
+    void Stop()
+    {
+        GameState::Exit();
+        delete g_globals.camera;
+        g_globals.camera = nullptr;
+        SetRoundScreens(nullptr);
+        Brimsel::InputManager::GetInstance().Shutdown();
+        Platform::CloseInputContext();
+        UnloadFruitResources();
+        FileSystemList::UnmountAll();
+    }
+
+    void Frame()
+    {
+        g_globals.frameTime = kDt;
+        g_globals.elapsedMilliseconds += 16;
+        GameState::Update(kDt, !g_globals.paused);
+        GameState::Draw(static_cast<float>(m_frame) * kDt, true);
+        ++m_frame;
+    }
+
+    // Runs the start-up logo out and starts a round of the mode.
+    void StartRoundOf(GameMode mode)
+    {
+        for (int i = 0; i < 50; ++i)
+            Frame();
+        g_globals.gameMode = mode;
+        StartRound();
+        for (int i = 0; i < 10 && g_globals.menuMode; ++i)
+            Frame();
+        ASSERT_FALSE(g_globals.menuMode);
+    }
+
+    static float PixelX(float x) { return x / 0.75f + 320.0f; }
+    static float PixelY(float y) { return 240.0f - y / 0.75f; }
+
+    bool NearABomb(const Vector3& at, float distance) const
+    {
+        for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityBomb)) {
+            const float dx = entity->m_position.x - at.x;
+            const float dy = entity->m_position.y - at.y;
+            if (dx * dx + dy * dy < distance * distance)
+                return true;
+        }
+        return false;
+    }
+
+    // The scripted player: a swipe of three frames across the first fruit in
+    // flight well inside the screen and away from every bomb; with bombs
+    // true, across a bomb in reach first.
+    void Play(bool bombs = false)
+    {
+        if (bombs && m_swipe == 0 && Aim(kEntityBomb))
+            return;
+        if (m_swipe == 1) {
+            m_touch->AddContact(1, Touch::kContactMove, PixelX(m_target.x + 45.0f), PixelY(m_target.y));
+            ++m_swipe;
+            return;
+        }
+        if (m_swipe == 2) {
+            m_touch->AddContact(1, Touch::kContactUp, PixelX(m_target.x + 45.0f), PixelY(m_target.y));
+            m_swipe = 0;
+            return;
+        }
+        Aim(kEntityFruit);
+    }
+
+    // Starts a swipe toward the first entity of the type in reach.
+    bool Aim(std::int32_t type)
+    {
+        for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(type)) {
+            const Vector3 at = entity->m_position;
+            if (std::fabs(at.x) > 150.0f || at.y < -120.0f || at.y > 120.0f)
+                continue;
+            if (type == kEntityFruit) {
+                const auto* fruit = static_cast<const Fruit*>(entity);
+                if (fruit->m_sliced || fruit->m_throwDelay > 0.0f || NearABomb(at, 110.0f))
+                    continue;
+            } else if (static_cast<const Bomb*>(entity)->m_throwDelay > 0.0f) {
+                continue;
+            }
+            m_target = {at.x + entity->m_velocity.x, at.y + entity->m_velocity.y, 0.0f};
+            m_touch->AddContact(1, Touch::kContactDown, PixelX(m_target.x - 45.0f), PixelY(m_target.y));
+            m_swipe = 1;
+            return true;
+        }
+        return false;
+    }
+
+    // Whole fruit in flight, not yet cut.
+    static std::vector<Vector3> FruitInFlight()
+    {
+        std::vector<Vector3> positions;
+        for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityFruit)) {
+            if (!static_cast<Fruit*>(entity)->m_sliced && !entity->HasFlags(kEntityDead))
+                positions.push_back(entity->m_position);
+        }
+        return positions;
+    }
+
+    // Plays on until fruit are in flight.
+    void PlayUntilFruitFly()
+    {
+        for (int i = 0; i < 600 && FruitInFlight().size() < 2; ++i) {
+            Play();
+            Frame();
+        }
+    }
+
+    // A CLASSIC round: slicing for a while, then letting the fruit fall.
+    RoundTrace PlayClassicRound(int slicingFrames, int maxFrames)
+    {
+        RoundTrace trace;
+        StartRoundOf(GameMode::CLASSIC);
+        for (int i = 0; i < maxFrames && m_screens.m_gameOvers.empty(); ++i) {
+            if (i < slicingFrames)
+                Play();
+            Frame();
+            trace.listedFruit.push_back(static_cast<int>(EntityManager::GetInstance().CountOfType(kEntityFruit)));
+        }
+        trace.score = g_globals.score;
+        trace.endFrame = m_screens.m_gameOvers.empty() ? -1 : m_frame;
+        return trace;
+    }
+
+    ScopedValue<GameGlobals> m_globals{g_globals};
+    ScopedXmlScrambling m_scrambling{true};
+    SaveData m_save;
+    SoundEffectPool m_cues;
+    RecordingRoundScreens m_screens;
+    Touch* m_touch = nullptr;
+    int m_frame = 0;
+    int m_swipe = 0;
+    Vector3 m_target;
+};
+
+TEST_F(RoundTest, SetUpBuildsTheWorldOnceAndAReserveOfEntities)
+{
+    EXPECT_EQ(m_screens.m_created, 1);
+    GameState::Init(0);
+    EXPECT_EQ(m_screens.m_created, 1) << "a second enter changes nothing";
+    EXPECT_TRUE(g_globals.menuMode);
+    EXPECT_FLOAT_EQ(g_globals.menuSlide, -1.0f);
+    Frame();
+    EXPECT_EQ(EntityManager::GetInstance().GetPoolCount(), 90u);
+    for (int mode = 0; mode < WaveManager::kModeCount; ++mode)
+        EXPECT_FALSE(WaveManager::GetInstance().m_waves[static_cast<std::size_t>(mode)].empty()) << mode;
+    EXPECT_FALSE(WaveManager::GetInstance().m_globalProbabilities.empty());
+    for (const char* texture : {"gb_game.tex", "hud_fruit.tex", "score.tex", "new_best_score.tex", "TL_logo.tex"})
+        EXPECT_FALSE(LocalisedTexturePath(texture).empty()) << texture;
+}
+
+// Swipes slice thrown fruit and the score grows; once the player stops, the
+// third missed fruit ends the round with one game-over screen.
+TEST_F(RoundTest, AClassicRoundScoresSlicesAndEndsAtTheThirdMiss)
+{
+    const RoundTrace trace = PlayClassicRound(60 * 40, 60 * 120);
+    EXPECT_GT(trace.score, 5);
+    ASSERT_EQ(m_screens.m_gameOvers, std::vector<std::int32_t>{-1});
+    EXPECT_EQ(g_globals.misses, 3);
+    EXPECT_TRUE(g_globals.menuMode);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    EXPECT_EQ(m_screens.m_gameOvers.size(), 1u) << "the round ends once";
+}
+
+TEST_F(RoundTest, ABombCutRunsItsCountdownAndEndsTheRoundOnce)
+{
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 60 * 60 && !(g_globals.bombCountdown > 0.0f); ++i) {
+        Play(true);
+        Frame();
+    }
+    ASSERT_GT(g_globals.bombCountdown, 0.0f) << "no bomb was cut";
+    EXPECT_GT(g_globals.bombCountdown, 3.0f);
+    EXPECT_EQ(m_save.GetStat(HashNameLower("bomb")), 1);
+    EXPECT_TRUE(m_screens.m_gameOvers.empty());
+    for (int i = 0; i < 60 * 5; ++i)
+        Frame();
+    EXPECT_EQ(m_screens.m_gameOvers, std::vector<std::int32_t>{-1});
+    EXPECT_FLOAT_EQ(g_globals.bombCountdown, 0.0f);
+}
+
+TEST_F(RoundTest, AnArcadeRoundEndsOnceAtTimeUp)
+{
+    StartRoundOf(GameMode::ARCADE);
+    for (int i = 0; i < 60 * 59; ++i)
+        Frame();
+    EXPECT_TRUE(m_screens.m_gameOvers.empty());
+    for (int i = 0; i < 60 * 5; ++i)
+        Frame();
+    EXPECT_EQ(m_screens.m_gameOvers, std::vector<std::int32_t>{2});
+}
+
+TEST_F(RoundTest, TheSameScriptGivesTheSameRound)
+{
+    const RoundTrace first = PlayClassicRound(60 * 20, 60 * 90);
+    Stop();
+    m_screens = RecordingRoundScreens();
+    Start();
+    const RoundTrace second = PlayClassicRound(60 * 20, 60 * 90);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.endFrame, -1);
+}
+
+// A round saved in the middle comes back at the next start paused in the
+// same wave, with the same throws to come, the same fruit in flight and the
+// same score; the save wrote its three files in order.
+TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
+{
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 60 * 15; ++i) {
+        Play();
+        Frame();
+    }
+    PlayUntilFruitFly();
+    ASSERT_TRUE(m_screens.m_gameOvers.empty());
+    ASSERT_TRUE(SaveGame(true));
+    EXPECT_EQ(m_screens.m_written, (std::vector<std::string>{"ItemSave.xml", "ZLSystemSave.xml"}));
+
+    WaveManager& waves = WaveManager::GetInstance();
+    const std::int32_t score = g_globals.score;
+    const std::int32_t waveCounter = waves.m_waveCounter;
+    const std::int32_t waveIndex = waves.m_currentWave->index;
+    std::vector<std::int32_t> pending;
+    for (const Spawn& spawn : waves.m_currentWave->spawns)
+        pending.push_back(spawn.pending);
+    const std::vector<Vector3> inFlight = FruitInFlight();
+    ASSERT_FALSE(inFlight.empty());
+    g_gameState.saveInProgress = true;  // the exit of the first run saves nothing more
+    Stop();
+
+    m_screens = RecordingRoundScreens();
+    Start(true);
+    EXPECT_TRUE(g_globals.paused);
+    EXPECT_EQ(g_globals.score, score);
+    EXPECT_EQ(waves.m_waveCounter, waveCounter);
+    ASSERT_NE(waves.m_currentWave, nullptr);
+    EXPECT_EQ(waves.m_currentWave->index, waveIndex);
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        EXPECT_EQ(waves.m_currentWave->spawns[i].pending, pending[i]);
+    const std::vector<Vector3> restored = FruitInFlight();
+    ASSERT_EQ(restored.size(), inFlight.size());
+    for (std::size_t i = 0; i < restored.size(); ++i) {
+        EXPECT_NEAR(restored[i].x, inFlight[i].x, 1e-3f);
+        EXPECT_NEAR(restored[i].y, inFlight[i].y, 1e-3f);
+    }
+
+    // Resumed, the round goes on and ends as rounds do.
+    g_gameState.resumeRequested = true;
+    for (int i = 0; i < 60 * 120 && m_screens.m_gameOvers.empty(); ++i)
+        Frame();
+    EXPECT_FALSE(g_globals.paused);
+    EXPECT_EQ(m_screens.m_gameOvers.size(), 1u);
+}
+
+// The save file's "state" element: its attributes in the writer's order,
+// then the wave state, then one "ent" per fruit in flight, per bomb and per
+// blast, each with its attributes in order.
+TEST_F(RoundTest, TheSavedRoundIsWrittenInItsLayout)
+{
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 60 * 12; ++i) {
+        Play();
+        Frame();
+    }
+    PlayUntilFruitFly();
+    ASSERT_TRUE(SaveGame(true));
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadFile(document, GetSaveFilePath().c_str()));
+    const TiXmlElement* state = document.FirstChildElement("save_file")->FirstChildElement("state");
+    ASSERT_NE(state, nullptr);
+    std::vector<std::string> names;
+    for (const TiXmlAttribute* a = state->FirstAttribute(); a != nullptr; a = a->Next())
+        names.emplace_back(a->Name());
+    const std::vector<std::string> leading = {"hasDropped",       "score",           "misses", "mode",
+                                              "consecutiveCount", "consecutiveType", "timer",  "globalWaveDt"};
+    ASSERT_GE(names.size(), leading.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8), leading);
+    EXPECT_EQ(names.back(), "shake_max_time");
+
+    const TiXmlElement* child = state->FirstChildElement();
+    ASSERT_NE(child, nullptr);
+    EXPECT_STREQ(child->Value(), "wave_info");
+    int fruitKinds = GetFruitCount();
+    bool bombsStarted = false;
+    int ents = 0;
+    for (const TiXmlElement* ent = child->NextSiblingElement(); ent != nullptr; ent = ent->NextSiblingElement()) {
+        EXPECT_STREQ(ent->Value(), "ent");
+        ++ents;
+        int type = 0;
+        ent->QueryIntAttribute("type", &type);
+        std::vector<std::string> attributes;
+        for (const TiXmlAttribute* a = ent->FirstAttribute(); a != nullptr; a = a->Next())
+            attributes.emplace_back(a->Name());
+        if (type >= 0) {
+            EXPECT_FALSE(bombsStarted && type < fruitKinds) << "fruit are written before bombs";
+            bombsStarted = bombsStarted || type >= fruitKinds;
+            EXPECT_EQ(attributes, (std::vector<std::string>{"pos", "vel", "grav", "type", "hit", "wait"}));
+        } else {
+            EXPECT_EQ(attributes, (std::vector<std::string>{"pos", "wait", "type"}));
+        }
+    }
+    EXPECT_GT(ents, 0);
+}
+
+// A damaged save starts without a game in progress and keeps the player's
+// other progress: the backup is read when the file does not parse, and
+// values that do not fit the waves and fruit count as no game.
+TEST_F(RoundTest, ADamagedSaveStartsWithoutAGameAndKeepsTheProgress)
+{
+    m_save.AddStat("games", HashNameLower("games"), 7, true, false);
+    m_save.modeHighScores[GameMode::CLASSIC] = 321;
+    ASSERT_TRUE(SaveGame(false));
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 60 * 12; ++i) {
+        Play();
+        Frame();
+    }
+    ASSERT_TRUE(SaveGame(true));
+    g_gameState.saveInProgress = true;
+    const std::string path = GetSaveFilePath();
+    std::string saved;
+    {
+        std::ifstream in(path, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(saved.size(), 100u);
+    std::string hostile;
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(LoadFile(document, path.c_str()));
+        TiXmlElement* wave = document.FirstChildElement("save_file")
+                                 ->FirstChildElement("state")
+                                 ->FirstChildElement("wave_info")
+                                 ->FirstChildElement("wave");
+        ASSERT_NE(wave, nullptr);
+        wave->SetAttribute("index", 999);
+        TiXmlPrinter printer;
+        document.Accept(&printer);
+        hostile = printer.CStr();
+    }
+    Stop();
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const auto writeRaw = [&path](const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    };
+    const Case cases[] = {
+        {"truncated", [&] { writeRaw(saved.substr(0, saved.size() / 2)); }},
+        {"flipped byte",
+         [&] {
+             std::string flipped = saved;
+             flipped[flipped.size() / 3] = static_cast<char>(flipped[flipped.size() / 3] ^ 0x5A);
+             writeRaw(flipped);
+         }},
+        {"hostile wave",
+         [&] {
+             TiXmlDocument document;
+             document.Parse(hostile.c_str());
+             ASSERT_TRUE(SaveFile(document, path.c_str()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_screens = RecordingRoundScreens();
+        ClearGameGlobals();
+        auto* writable = new Brimsel::FileSystem_Direct;
+        writable->SetRoot(nullptr, false);
+        FileSystemList::Mount(writable, 0, 0);
+        c.damage();
+        FileSystemList::UnmountAll();
+        Start(true);
+        EXPECT_FALSE(g_globals.paused);
+        EXPECT_EQ(g_globals.score, 0);
+        EXPECT_TRUE(g_globals.menuMode);
+        EXPECT_TRUE(FruitInFlight().empty());
+        EXPECT_EQ(m_save.GetStat(HashNameLower("games")), 7);
+        EXPECT_EQ(m_save.modeHighScores[GameMode::CLASSIC], 321);
+        g_gameState.saveInProgress = true;
+        Stop();
+    }
+    Start();
+}
+
+}  // namespace
