@@ -18,6 +18,7 @@
 #include "game/play/bombs/Bomb.h"
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/particles/ParticleManager.h"
+#include "game/play/powerups/PowerUpManager.h"
 #include "game/play/round/GameState.h"
 #include "game/play/round/RoundFlow.h"
 #include "game/play/splats/SplatEntity.h"
@@ -133,6 +134,7 @@ void LoadProfile()
 void SetUpPlay()
 {
     ParticleManager::GetInstance().LoadDefinitions();
+    PowerUpManager::GetInstance().LoadDefinitions();
     LoadFruitDefinitions();
     LoadFruitModels();
     LoadBombResources();
@@ -145,6 +147,7 @@ void SetUpPlay()
 void TearDownPlay()
 {
     SetLogoSource(nullptr);
+    PowerUpManager::GetInstance().ReleaseAll();
     UnloadSplatResources();
     UnloadSlashResources();
     UnloadBombResources();

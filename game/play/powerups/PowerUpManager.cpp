@@ -283,6 +283,15 @@ void PowerUpManager::PreloadTextures()
         effect.PreloadTextures();
 }
 
+void PowerUpManager::ReleaseAll()
+{
+    Clear(false);
+    m_activeSingles.clear();
+    m_activePowers.clear();
+    m_definitions.clear();
+    m_effects.clear();
+}
+
 void PowerUpManager::DrawBars() const
 {
     for (const std::unique_ptr<PowerUp>& power : m_activePowers)

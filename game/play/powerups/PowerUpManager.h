@@ -49,6 +49,9 @@ public:
     bool StartEffect(std::uint32_t nameHash);
     void PreloadTextures();
     void DrawBars() const;
+    // Every running power and effect ends, and the definitions go (their
+    // textures with them), before the display shuts down.
+    void ReleaseAll();
 
     // A single power of that name runs.
     bool IsSingleActive(std::uint32_t nameHash) const;
