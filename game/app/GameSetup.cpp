@@ -16,6 +16,7 @@
 #include "game/app/Game.h"
 #include "game/play/blade/SlashShared.h"
 #include "game/play/bombs/Bomb.h"
+#include "game/play/camera/FruitCamera.h"
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/powerups/PowerUpManager.h"
@@ -148,6 +149,8 @@ void TearDownPlay()
 {
     SetLogoSource(nullptr);
     PowerUpManager::GetInstance().ReleaseAll();
+    delete g_globals.camera;
+    g_globals.camera = nullptr;
     UnloadSplatResources();
     UnloadSlashResources();
     UnloadBombResources();

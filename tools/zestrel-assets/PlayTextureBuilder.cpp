@@ -2,6 +2,7 @@
 
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/FruitLooks.h"
+#include "tools/zestrel-assets/StraightColour.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <ft2build.h>
@@ -19,22 +20,6 @@ using Brimsel::ProceduralImage;
 
 constexpr const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kPi = 3.14159265358979f;
-
-struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-
-Rgba FromArgb(std::uint32_t argb)
-{
-    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
-}
-
-std::uint32_t ToArgb(const Rgba& c)
-{
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
-}
 
 // c over the pixel, straight alpha.
 void Over(std::uint32_t& pixel, const Rgba& c)

@@ -298,7 +298,7 @@ void Fruit::Throw()
     }
 }
 
-bool Fruit::UpdateWhole(float dtScaled, float steps)
+bool Fruit::UpdateWhole(float dtScaled)
 {
     if (m_throwDelay > 0.0f) {
         const bool clockRuns = !g_globals.paused && !(g_globals.bombCountdown > 0.0f) &&
@@ -322,7 +322,6 @@ bool Fruit::UpdateWhole(float dtScaled, float steps)
         m_half2Position = m_position;
         m_half2Velocity = m_velocity;
     }
-    (void)steps;
     if (m_splitTimer > 0.0f) {
         m_splitTimer -= dtScaled;
         if (m_splitTimer <= 0.0f)
@@ -395,7 +394,7 @@ void Fruit::Update(float dt)
     const float steps = dtScaled * 60.0f;
     if (m_sliced)
         UpdateSliced(dtScaled, steps);
-    else if (!UpdateWhole(dtScaled, steps))
+    else if (!UpdateWhole(dtScaled))
         return;
     RotateHalves(steps);
     if (IsOutOfPlay())
@@ -440,17 +439,21 @@ bool Fruit::IsOutOfPlay()
     Vector3& p2 = m_half2Position;
     Vector3& v2 = m_half2Velocity;
     bool half1Gone = false;
+    // A half that flew off the far side of its gravity is put back behind
+    // the side it falls out of (limit > 0: beyond it; limit < 0: below it).
+    auto bringBack = [&](float Vector3::*axis, float limit, float to, float speed) {
+        for (auto [p, v] : {std::pair{&p1, &v1}, std::pair{&p2, &v2}})
+            if (limit > 0.0f ? p->*axis > limit : p->*axis < limit) {
+                p->*axis = to;
+                v->*axis = speed;
+            }
+    };
 
     if (m_sliced && (zero || m_acceleration.y == 0.0f) && vertically(p1) && vertically(p2))
         return true;
     if (zero || m_acceleration.y < 0.0f) {
-        if (m_sliced) {
-            for (auto [p, v] : {std::pair{&p1, &v1}, std::pair{&p2, &v2}})
-                if (p->y > 0.75f * height) {
-                    p->y = -height;
-                    v->y = -1.0f;
-                }
-        }
+        if (m_sliced)
+            bringBack(&Vector3::y, 0.75f * height, -height, -1.0f);
         if (below(p1) && v1.y < 0.0f) {
             half1Gone = true;
             if (noSplit && below(p2) && v2.y < 0.0f)
@@ -460,13 +463,8 @@ bool Fruit::IsOutOfPlay()
             return true;
     }
     if (zero || m_acceleration.y > 0.0f) {
-        if (m_sliced) {
-            for (auto [p, v] : {std::pair{&p1, &v1}, std::pair{&p2, &v2}})
-                if (p->y < -0.75f * height) {
-                    p->y = height;
-                    v->y = 1.0f;
-                }
-        }
+        if (m_sliced)
+            bringBack(&Vector3::y, -0.75f * height, height, 1.0f);
         if (above(p1) && v1.y > 0.0f)
             half1Gone = true;
         if (half1Gone && noSplit && above(p2) && v2.y > 0.0f)
@@ -475,26 +473,16 @@ bool Fruit::IsOutOfPlay()
             return true;
     }
     if (zero || m_acceleration.x < 0.0f) {
-        if (m_sliced) {
-            for (auto [p, v] : {std::pair{&p1, &v1}, std::pair{&p2, &v2}})
-                if (p->x > 0.75f * width) {
-                    p->x = -width;
-                    v->x = -1.0f;
-                }
-        }
+        if (m_sliced)
+            bringBack(&Vector3::x, 0.75f * width, -width, -1.0f);
         if (left(p1) && v1.x < 0.0f)
             half1Gone = true;
         if (half1Gone && noSplit && left(p2) && v2.x < 0.0f)
             return true;
     }
     if (zero || m_acceleration.x > 0.0f) {
-        if (m_sliced) {
-            for (auto [p, v] : {std::pair{&p1, &v1}, std::pair{&p2, &v2}})
-                if (p->x < -0.75f * width) {
-                    p->x = width;
-                    v->x = 1.0f;
-                }
-        }
+        if (m_sliced)
+            bringBack(&Vector3::x, -0.75f * width, width, 1.0f);
         if (((right(p1) && v1.x > 0.0f) || half1Gone) && noSplit && right(p2) && v2.x > 0.0f)
             return true;
     }

@@ -82,7 +82,7 @@ public:
 private:
     void UpdateSliced(float dtScaled, float steps);
     // False while the throw delay still runs.
-    bool UpdateWhole(float dtScaled, float steps);
+    bool UpdateWhole(float dtScaled);
     void Throw();
     void RotateHalves(float steps);
     void PlaceTrails(float dtScaled);

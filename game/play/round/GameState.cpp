@@ -551,6 +551,7 @@ void Exit()
     WaveManager::GetInstance().ClearWaveLists();
     g_gameState.flashTexture = Brimsel::SmartPtr<Brimsel::Texture>();
     ParticleManager::GetInstance().ReleaseAll();
+    Brimsel::InputManager::GetInstance().RemoveBindings(0);
     screens.DestroyControls();
     ReleaseEntityHeapSpace();
     InstallGamePowers(false);

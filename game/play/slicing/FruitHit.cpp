@@ -117,7 +117,6 @@ void Fruit::StartHitEffects(const FruitInfo& info, bool scoring)
 
 void Fruit::ScoreHit(const FruitInfo& info, Brimsel::Entity* by)
 {
-    (void)by;
     if (info.powers)
         GetPowerService().Activate(info.powers->Pick(), m_position);
     const CriticalSettings& settings = GetCriticalSettings();

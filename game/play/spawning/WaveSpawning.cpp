@@ -131,40 +131,34 @@ std::int32_t WaveManager::Count(const Spawn& spawn, float played, GameRandom& ra
     return lo + static_cast<std::int32_t>(random.NextInt(static_cast<std::uint32_t>(hi - lo)));
 }
 
-void WaveManager::ResolveTypes(Spawn& spawn)
+// A type name's id: -2 for a bomb, one fruit for the wave for "1fruit", else
+// the fruit of that name (-1, a random fruit, when there is none).
+std::int32_t WaveManager::ResolveTypeName(const std::string& name)
 {
     static const std::uint32_t bombHash = HashNameLower("bomb");
     static const std::uint32_t oneFruitHash = HashNameLower("1fruit");
+    const std::uint32_t hash = HashNameLower(name.c_str());
+    if (hash == bombHash)
+        return kBomb;
+    if (hash == oneFruitHash)
+        return m_world->PickRandomFruit(false);
+    return m_world->FindFruitIndex(name.c_str());
+}
+
+void WaveManager::ResolveTypes(Spawn& spawn)
+{
     if (!spawn.typeIds || spawn.typeIds->size() != spawn.types.size())
         spawn.typeIds = std::make_shared<std::vector<std::int32_t>>(spawn.types.size(), kRandomFruit);
-    for (std::size_t i = 0; i < spawn.types.size(); ++i) {
-        const std::uint32_t hash = HashNameLower(spawn.types[i].c_str());
-        std::int32_t id = kRandomFruit;
-        if (hash == bombHash)
-            id = kBomb;
-        else if (hash == oneFruitHash)
-            id = m_world->PickRandomFruit(false);
-        else
-            id = m_world->FindFruitIndex(spawn.types[i].c_str());
-        (*spawn.typeIds)[i] = id;
-    }
+    for (std::size_t i = 0; i < spawn.types.size(); ++i)
+        (*spawn.typeIds)[i] = ResolveTypeName(spawn.types[i]);
 }
 
 void WaveManager::ResolveOverideTypes(OverideProbability& record)
 {
-    static const std::uint32_t bombHash = HashNameLower("bomb");
-    static const std::uint32_t oneFruitHash = HashNameLower("1fruit");
     record.typeIds.fill(kRandomFruit);
     const std::size_t count = std::min(record.types.size(), OverideProbability::kMaxTypes);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t hash = HashNameLower(record.types[i].c_str());
-        if (hash == bombHash)
-            record.typeIds[i] = kBomb;
-        else if (hash == oneFruitHash)
-            record.typeIds[i] = m_world->PickRandomFruit(false);
-        else
-            record.typeIds[i] = m_world->FindFruitIndex(record.types[i].c_str());
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        record.typeIds[i] = ResolveTypeName(record.types[i]);
 }
 
 const Spawn* WaveManager::PickBuiltInSpawn(bool any)

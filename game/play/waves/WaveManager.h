@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class HUDControl;
@@ -149,6 +150,7 @@ public:
     std::vector<std::unique_ptr<GlobalProbabilityOveride>> m_globalProbabilities;
 
 private:
+    std::int32_t ResolveTypeName(const std::string& name);
     void ClearPickList();
     bool IsEligible(const WaveInfo& wave) const;
     bool IsSavedGameSound(const SaveData& record);

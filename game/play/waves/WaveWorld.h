@@ -79,7 +79,8 @@ public:
     virtual void PreloadPowerTextures() {}
     virtual void ClearPowerUps(bool /*newGame*/) {}
     virtual void StartPowerEffect(std::uint32_t /*nameHash*/) {}
-    virtual float GetPlainPowerFraction(float /*at*/) { return 0.0f; }
+    // 2 while no plain timed power runs.
+    virtual float GetPlainPowerFraction(float /*at*/) { return 2.0f; }
     virtual std::int32_t CountPlainTimedPowers() { return 0; }
 
     // HUD and camera.

@@ -9,6 +9,7 @@
 #include "engine/files/FileSystemList.h"
 #include "engine/files/FileSystem_Direct.h"
 #include "engine/files/FileSystem_Zip.h"
+#include "engine/files/ScrambleTable.h"
 #include "engine/files/XmlFile.h"
 #include "engine/input/InputDevicePCTouch.h"
 #include "engine/input/InputManager.h"
@@ -100,6 +101,12 @@ protected:
         SetRoundScreens(&m_screens);
         SetSaveVersion(kVersion);
         GameState::Init(0);
+        if (!loadSave) {
+            // As the title screen does before its scene; the wave manager
+            // lives for the whole program, so this also forgets the run before.
+            WaveManager::GetInstance().Reset(false);
+            g_globals.menuMode = true;
+        }
         m_touch = Touch::GetGlobal();
         ASSERT_NE(m_touch, nullptr);
         m_frame = 0;
@@ -142,19 +149,18 @@ protected:
     static float PixelX(float x) { return x / 0.75f + 320.0f; }
     static float PixelY(float y) { return 240.0f - y / 0.75f; }
 
-    bool NearABomb(const Vector3& at, float distance) const
+    // A bomb has been thrown and is still in play.
+    static bool AnyBombInFlight()
     {
         for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityBomb)) {
-            const float dx = entity->m_position.x - at.x;
-            const float dy = entity->m_position.y - at.y;
-            if (dx * dx + dy * dy < distance * distance)
+            if (!entity->HasFlags(kEntityDead) && static_cast<const Bomb*>(entity)->m_throwDelay <= 0.0f)
                 return true;
         }
         return false;
     }
 
     // The scripted player: a swipe of three frames across the first fruit in
-    // flight well inside the screen and away from every bomb; with bombs
+    // flight well inside the screen while no bomb flies; with bombs
     // true, across a bomb in reach first.
     void Play(bool bombs = false)
     {
@@ -182,7 +188,7 @@ protected:
                 continue;
             if (type == kEntityFruit) {
                 const auto* fruit = static_cast<const Fruit*>(entity);
-                if (fruit->m_sliced || fruit->m_throwDelay > 0.0f || NearABomb(at, 110.0f))
+                if (fruit->m_sliced || fruit->m_throwDelay > 0.0f || AnyBombInFlight())
                     continue;
             } else if (static_cast<const Bomb*>(entity)->m_throwDelay > 0.0f) {
                 continue;
@@ -221,7 +227,8 @@ protected:
         RoundTrace trace;
         StartRoundOf(GameMode::CLASSIC);
         for (int i = 0; i < maxFrames && m_screens.m_gameOvers.empty(); ++i) {
-            if (i < slicingFrames)
+            // A swipe under way is finished; no new one starts.
+            if (i < slicingFrames || m_swipe != 0)
                 Play();
             Frame();
             trace.listedFruit.push_back(static_cast<int>(EntityManager::GetInstance().CountOfType(kEntityFruit)));
@@ -258,14 +265,29 @@ TEST_F(RoundTest, SetUpBuildsTheWorldOnceAndAReserveOfEntities)
         EXPECT_FALSE(LocalisedTexturePath(texture).empty()) << texture;
 }
 
-// Swipes slice thrown fruit and the score grows; once the player stops, the
-// third missed fruit ends the round with one game-over screen.
-TEST_F(RoundTest, AClassicRoundScoresSlicesAndEndsAtTheThirdMiss)
+// Swipes slice thrown fruit and the score grows.
+TEST_F(RoundTest, SwipesSliceThrownFruitAndTheScoreGrows)
 {
-    const RoundTrace trace = PlayClassicRound(60 * 40, 60 * 120);
-    EXPECT_GT(trace.score, 5);
+    StartRoundOf(GameMode::CLASSIC);
+    std::int32_t scoreBefore = 0;
+    for (int i = 0; i < 60 * 20 && m_screens.m_gameOvers.empty(); ++i) {
+        if (i == 60 * 5)
+            scoreBefore = g_globals.score;
+        Play();
+        Frame();
+    }
+    EXPECT_GT(scoreBefore, 0);
+    EXPECT_GT(g_globals.score, scoreBefore);
+}
+
+// Fruit that nobody cuts fall out of play; the third miss ends the round with
+// one game-over screen.
+TEST_F(RoundTest, TheThirdMissEndsAClassicRoundOnce)
+{
+    const RoundTrace trace = PlayClassicRound(0, 60 * 120);
     ASSERT_EQ(m_screens.m_gameOvers, std::vector<std::int32_t>{-1});
     EXPECT_EQ(g_globals.misses, 3);
+    EXPECT_EQ(trace.score, 0);
     EXPECT_TRUE(g_globals.menuMode);
     for (int i = 0; i < 120; ++i)
         Frame();
@@ -462,9 +484,15 @@ TEST_F(RoundTest, ADamagedSaveStartsWithoutAGameAndKeepsTheProgress)
         {"truncated", [&] { writeRaw(saved.substr(0, saved.size() / 2)); }},
         {"flipped byte",
          [&] {
-             std::string flipped = saved;
-             flipped[flipped.size() / 3] = static_cast<char>(flipped[flipped.size() / 3] ^ 0x5A);
-             writeRaw(flipped);
+             // The first byte of the "state" element's name turned into a
+             // byte that is no text at all.
+             std::string clear = saved;
+             ScrambleBytes(reinterpret_cast<std::uint8_t*>(clear.data()), clear.size(), 0);
+             const std::size_t at = clear.find("<state");
+             ASSERT_NE(at, std::string::npos);
+             clear[at + 1] = static_cast<char>(0xFF);
+             ScrambleBytes(reinterpret_cast<std::uint8_t*>(clear.data()), clear.size(), 0);
+             writeRaw(clear);
          }},
         {"hostile wave",
          [&] {

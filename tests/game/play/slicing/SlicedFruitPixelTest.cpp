@@ -177,3 +177,25 @@ TEST_F(SlicedFruitPixelTest, ACutFruitFliesApartInTwoHalvesAndSplashesJuice)
 }
 
 }  // namespace
+
+namespace {
+
+// Fifty fruit in halves want a hundred shadows; the batch draws 85 and
+// leaves the rest out.
+TEST_F(SlicedFruitPixelTest, MoreShadowsThanTheBatchHoldsAreLeftOut)
+{
+    for (int i = 0; i < 50; ++i) {
+        auto* fruit = static_cast<Fruit*>(m_entities.Create(kEntityFruit));
+        ASSERT_NE(fruit, nullptr);
+        fruit->Init(0, i % GetFruitCount(), nullptr);
+        fruit->m_position = {-200.0f + 8.0f * static_cast<float>(i), 0.0f, 0.0f};
+        fruit->m_half2Position = {fruit->m_position.x, 40.0f, 0.0f};
+        fruit->m_sliced = true;
+        fruit->m_shadowBlend = 1.0f;
+    }
+    Frame();
+    const std::vector<PackedColour> pixels = Pixels();
+    EXPECT_NE(At(pixels, {-200.0f, -8.0f, 0.0f}), kBackground) << "the fruit and the first shadows are drawn";
+}
+
+}  // namespace

@@ -188,4 +188,18 @@ TEST_F(SpawningTest, RandomFruitComeFromTheChosenList)
     EXPECT_EQ(ids, (std::set<std::int32_t>{1, 3}));
 }
 
+// An override takes random-fruit throws by its chance out of the wave's
+// pool; with no power running it is never held back by disableWhenPowered.
+TEST_F(SpawningTest, OverridesReplaceRandomFruitByTheirChance)
+{
+    ThrowWave("<Spawn type='random' min='40' max='40' />",
+              "<OverideProbability percentageChance='50' types='mango' disableWhenPowered='1.5' />");
+    ASSERT_EQ(m_world.m_fruit.size(), 40u);
+    int mango = 0;
+    for (const ThrowLaunch& launch : m_world.m_fruit)
+        mango += launch.id == 2 ? 1 : 0;
+    EXPECT_GT(mango, 8);
+    EXPECT_LT(mango, 32);
+}
+
 }  // namespace
