@@ -8,6 +8,7 @@
 #include "tools/zestrel-assets/FruitLooks.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/PlayTextureBuilder.h"
+#include "tools/zestrel-assets/PowerTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 #include "tools/zestrel-assets/UiTextureBuilder.h"
@@ -82,6 +83,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     AddStandInTextures(archive);
     AddControlTextures(archive);
     AddEffectTextures(archive);
+    AddPowerTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
     // A data folder without fruit models builds a pack without fruit.

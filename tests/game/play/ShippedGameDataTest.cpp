@@ -89,14 +89,15 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
 {
     ParticleDefinitions definitions;
     definitions.Load();
-    EXPECT_EQ(definitions.templates.size(), 47u);
-    EXPECT_EQ(definitions.emitters.size(), 44u);
+    EXPECT_EQ(definitions.templates.size(), 50u);
+    EXPECT_EQ(definitions.emitters.size(), 47u);
 
     const char* effects[] = {"bomb_smoke",       "purple_bomb_smoke", "bomb_blast",         "coin_fly",
                              "coin_collect",     "crit_hit",          "crit_hit_stars",     "fruit_flight",
                              "scorex2_trail",    "confetti",          "arcade_confetti",    "bonus_star_impact",
                              "bonus_star_trail", "bonus_mode_fx_red", "bonus_mode_fx_blue", "impact_fx",
-                             "blade_sparks",     "blade_stars",       "blade_contact",      "blade_release"};
+                             "blade_sparks",     "blade_stars",       "blade_contact",      "blade_release",
+                             "freeze_mist",      "overtime_sparkle",  "frenzy_sparks"};
     for (const char* name : effects)
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
     const char* fruit[] = {"watermelon", "apple_red",  "banana", "pineapple",
