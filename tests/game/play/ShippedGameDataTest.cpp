@@ -24,9 +24,9 @@ protected:
 // stand-in list or a word the throw code knows.
 bool IsKnownType(const std::string& name)
 {
-    static const std::set<std::string> known = {"watermelon", "apple_red",  "banana", "pineapple",
-                                                "plum",       "strawberry", "mango",  "passionfruit",
-                                                "bomb",       "random",     "1fruit", "frostberry"};
+    static const std::set<std::string> known = {"watermelon", "apple_red",  "banana",       "pineapple", "plum",
+                                                "strawberry", "mango",      "passionfruit", "bomb",      "random",
+                                                "1fruit",     "frostberry", "sunberry"};
     return known.count(name) != 0;
 }
 
@@ -36,7 +36,7 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
     manager.Load();
 
     const std::size_t waveCounts[] = {9, 9, 7, 6};
-    const std::size_t overrideCounts[] = {1, 1, 3, 0};
+    const std::size_t overrideCounts[] = {1, 1, 4, 0};
     for (int mode = 0; mode < WaveManager::kModeCount; ++mode) {
         // ZEN throws no bombs, and ARCADE would only draw a banana again.
         auto checkType = [mode](const std::string& type) {
