@@ -43,7 +43,7 @@ constexpr int kEach = 30;
 ParticleDefinitions FloodDefinitions()
 {
     const char* text = "<particle_file><body>"
-                       "<particleTemplate name='drop' useDepth='0'><life>100000</life>"
+                       "<particleTemplate name='drop' useDepth='0'><life>100000000</life>"
                        "<size startMin='6' startMax='12' endMin='2' endMax='4' />"
                        "<color startMin='20 0 0 31' startMax='31 8 8 31' endMin='20 0 0 0' endMax='31 8 8 0' />"
                        "</particleTemplate>"

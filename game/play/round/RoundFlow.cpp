@@ -40,10 +40,12 @@ std::string g_saveVersion;
 
 SaveData* Save() { return g_globals.saveData; }
 
-void AddSaveStat(const char* name, std::int32_t delta)
+// Counts that outlive the game (bombs cut, day streaks, late games) go to
+// the lifetime map, which the end of a game does not empty.
+void AddLifetimeStat(const char* name, std::int32_t delta)
 {
     if (Save() != nullptr)
-        Save()->AddStat(name, HashNameLower(name), delta, false, true);
+        Save()->AddStat(name, HashNameLower(name), delta, true, true);
 }
 
 const std::vector<Brimsel::Entity*>& Listed(std::int32_t type) { return EntityManager::GetInstance().GetList(type); }
@@ -56,7 +58,7 @@ void CountDayStreak()
     std::tm now{};
     GetLocalDateTime(&now);
     if (now.tm_hour >= 2 && now.tm_hour <= 4)
-        AddSaveStat("games_at_grave_yard_time", 1);
+        AddLifetimeStat("games_at_grave_yard_time", 1);
     SaveData* save = Save();
     const std::int32_t mode = g_globals.gameMode;
     if (save == nullptr || mode < 0 || mode >= kSaveModeCount)
@@ -67,13 +69,13 @@ void CountDayStreak()
     std::int32_t& lastDay = save->dayOfLastGame[static_cast<std::size_t>(mode)];
     const std::uint32_t hash = HashNameLower(name);
     if (lastDay == day - 1) {
-        save->AddStat(name, hash, 1, false, true);
+        save->AddStat(name, hash, 1, true, true);
     } else {
         const std::int32_t streak = save->GetStat(hash);
         if (streak != 0 && lastDay != day)
             save->SetStat(name, 1);
         else if (streak == 0)
-            save->AddStat(name, hash, 1, false, true);
+            save->AddStat(name, hash, 1, true, true);
     }
     lastDay = day;
 }
@@ -211,7 +213,7 @@ void BombHit(float x, float y, float z)
 {
     if (g_globals.menuMode)
         return;
-    AddSaveStat("bomb", 1);
+    AddLifetimeStat("bomb", 1);
     g_globals.bombCountdown = 3.2f;
     if (g_globals.camera != nullptr)
         g_globals.camera->Shake(x, y, z, 1.6f, 2.0f);

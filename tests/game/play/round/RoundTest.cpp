@@ -27,6 +27,7 @@
 #include "game/shared/GameGlobals.h"
 #include "game/shared/LocalisedTexture.h"
 #include "platform/input/InputContext.h"
+#include "platform/system/ManualClock.h"
 #include "tests/game/play/round/RecordingRoundScreens.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
@@ -521,6 +522,89 @@ TEST_F(RoundTest, ADamagedSaveStartsWithoutAGameAndKeepsTheProgress)
         Stop();
     }
     Start();
+}
+
+TEST_F(RoundTest, PausingAndMenuBombsWaitForARoundInPlay)
+{
+    for (int i = 0; i < 50; ++i)
+        Frame();
+    PauseGame(false);
+    EXPECT_FALSE(g_globals.paused) << "the title menu cannot be paused";
+    BombHit(0.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(g_globals.bombCountdown, 0.0f) << "a menu bomb starts no countdown";
+    StartBombFlash(0.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(g_globals.bombCountdown, 2.0f);
+    EXPECT_TRUE(g_gameState.flashOnly);
+    for (int i = 0; i < 200; ++i)
+        Frame();
+    EXPECT_TRUE(m_screens.m_gameOvers.empty()) << "a flash ends no round";
+
+    StartRoundOf(GameMode::CLASSIC);
+    PauseGame(false);
+    EXPECT_TRUE(g_globals.paused);
+    EXPECT_EQ(m_screens.m_pauseState, 3);
+    EXPECT_EQ(m_screens.m_mainState, 17);
+    EXPECT_EQ(m_screens.m_forcedPauses, 1);
+    const std::int32_t waves = WaveManager::GetInstance().m_waveCounter;
+    const float delay = WaveManager::GetInstance().m_waveDelay;
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_EQ(WaveManager::GetInstance().m_waveCounter, waves) << "the waves stand still in the pause";
+    EXPECT_FLOAT_EQ(WaveManager::GetInstance().m_waveDelay, delay);
+    g_gameState.resumeRequested = true;
+    Frame();
+    EXPECT_FALSE(g_globals.paused);
+}
+
+// With sound and music off each saved file carries the live counts plus
+// one; a save without the session never marks the round resumable.
+TEST_F(RoundTest, SavesCountSwitchedOffSoundAndKeepTheLiveRecord)
+{
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    g_globals.soundOn = false;
+    g_globals.musicOn = false;
+    m_save.AddStat("soundOff", HashNameLower("soundOff"), 4, false, false);
+    ASSERT_TRUE(SaveGame(false));
+    EXPECT_EQ(m_save.GetStat(HashNameLower("soundOff")), 4) << "the live record is not changed";
+    SaveData written;
+    written.Load(kVersion);
+    EXPECT_EQ(written.GetStat(HashNameLower("soundOff")), 5);
+    EXPECT_EQ(written.GetStat(HashNameLower("musicOff")), 1);
+    EXPECT_FALSE(written.sessionResumable);
+    EXPECT_TRUE(written.savedWaves.empty());
+}
+
+// A CLASSIC game ending on the day after the last one raises the day
+// streak; one that skips a day starts it again at 1; one between 02:00 and
+// 04:59 counts as played at grave-yard time.
+TEST_F(RoundTest, GameOverCountsDayStreaksAndLateGames)
+{
+    Platform::ScopedManualClock clock;
+    std::tm now{};
+    now.tm_year = 126;
+    now.tm_yday = 100;
+    now.tm_hour = 3;
+    clock->SetLocalTime(now);
+    const std::int32_t today = 100 + 365 * 126;
+    struct Row {
+        std::int32_t lastDay;
+        std::int32_t streakBefore;
+        std::int32_t streakAfter;
+    };
+    for (const Row row : {Row{today - 1, 4, 5}, Row{today - 3, 4, 1}, Row{today - 3, 0, 1}}) {
+        m_save.EraseStat(HashNameLower("CLASSIC_days"));
+        if (row.streakBefore > 0)
+            m_save.AddStat("CLASSIC_days", HashNameLower("CLASSIC_days"), row.streakBefore, true, false);
+        m_save.dayOfLastGame[GameMode::CLASSIC] = row.lastDay;
+        g_globals.gameMode = GameMode::CLASSIC;
+        GameOver(-1, -1.0f);
+        EXPECT_EQ(m_save.GetStat(HashNameLower("CLASSIC_days")), row.streakAfter) << row.lastDay - today;
+        EXPECT_EQ(m_save.dayOfLastGame[GameMode::CLASSIC], today);
+        EXPECT_TRUE(g_globals.menuMode);
+    }
+    EXPECT_EQ(m_save.GetStat(HashNameLower("games_at_grave_yard_time")), 3);
 }
 
 }  // namespace
