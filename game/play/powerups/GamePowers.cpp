@@ -35,6 +35,10 @@ void InstallGamePowers(bool install)
 {
     if (install)
         WaveManager::GetInstance().SetWorld(&g_poweredWorld);
+    else
+        // The running modifiers listen to fruit and slashes that the game
+        // state's exit is about to free: they stop first.
+        Powers().Clear(false);
     SetPowerService(install ? &g_powerService : nullptr);
 }
 

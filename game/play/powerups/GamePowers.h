@@ -17,7 +17,7 @@ public:
 };
 
 // Puts the power-ups into the game's waves and the play services (after
-// InstallGameWaves); false takes them out again.
+// InstallGameWaves); false stops the running powers and takes them out.
 void InstallGamePowers(bool install);
 
 // The powers of the game in progress that the live save record holds come

@@ -158,9 +158,14 @@ int ParseDrawOrder(const char* text)
 
 PowerEffect::~PowerEffect()
 {
+    // What still points back at this effect forgets it.
     for (PowerEffectImage& image : m_images) {
         if (image.control != nullptr)
             image.control->m_onRemoved.Clear();
+    }
+    for (PowerEffectEmitter& record : m_emitters) {
+        if (record.emitter != nullptr && record.emitter->owner == &record.emitter)
+            record.emitter->owner = nullptr;
     }
 }
 

@@ -87,7 +87,7 @@ public:
     // Copies are made of effects not yet started.
     PowerEffect(const PowerEffect&) = default;
     PowerEffect& operator=(const PowerEffect&) = default;
-    // Pictures still listed forget the effect.
+    // Pictures still listed and emitters still running forget the effect.
     ~PowerEffect();
 
     void Load(const TiXmlElement& element);

@@ -552,9 +552,9 @@ void Exit()
     g_gameState.flashTexture = Brimsel::SmartPtr<Brimsel::Texture>();
     ParticleManager::GetInstance().ReleaseAll();
     Brimsel::InputManager::GetInstance().RemoveBindings(0);
+    InstallGamePowers(false);
     screens.DestroyControls();
     ReleaseEntityHeapSpace();
-    InstallGamePowers(false);
     InstallGameWaves(false);
     InstallRoundFlowService(false);
     g_globals.paused = false;
