@@ -121,16 +121,11 @@ PowerEffectTint ReadTint(const TiXmlElement& element)
 // The emitter runs on by itself unless one of its sets emits for good.
 bool EmitsForGood(std::uint32_t hash)
 {
-    for (const EmitterTemplate& emitter : ParticleManager::GetInstance().GetDefinitions().emitters) {
-        if (emitter.nameHash != hash)
-            continue;
-        for (const ParticleSet& set : emitter.sets) {
-            if (set.stop <= 0.0f && set.perSec > 0.0f)
-                return true;
-        }
+    const EmitterTemplate* emitter = ParticleManager::GetInstance().GetDefinitions().FindEmitter(hash);
+    if (emitter == nullptr)
         return false;
-    }
-    return false;
+    return std::any_of(emitter->sets.begin(), emitter->sets.end(),
+                       [](const ParticleSet& set) { return set.stop <= 0.0f && set.perSec > 0.0f; });
 }
 
 }  // namespace

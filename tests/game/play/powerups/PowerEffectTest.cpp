@@ -1,5 +1,6 @@
 #include "game/play/powerups/PowerEffect.h"
 
+#include "game/play/particles/ParticleManager.h"
 #include "game/shared/GameQueries.h"
 #include "tests/game/play/powerups/PowerRound.h"
 
@@ -125,6 +126,44 @@ TEST_F(PowerEffectTest, PicturesDestroyedByTheListAreForgotten)
     m_list.DestroyAll();
     Run(3.5f);
     EXPECT_TRUE(Powers().GetActivePowers().empty());
+}
+
+// An emitter that emits for good is kept, stops emitting in the power's
+// last 0.8 s and is released with the effect; one that ends by itself is
+// left to run out.
+TEST_F(PowerEffectTest, EmittersRunForGoodOnlyWhileThePowerLasts)
+{
+    TiXmlDocument document;
+    document.Parse(R"(<particle_file><body>
+        <particleTemplate name="flake"><life>1</life><texture name="star"/></particleTemplate>
+        <emitter name="mist"><life>0</life><particleSet name="flake"><time start="0" stop="0"/>
+          <particleNumber init="0" perSec="10"/></particleSet></emitter>
+        <emitter name="puff"><life>0.5</life><particleSet name="flake"><time start="0" stop="0.2"/>
+          <particleNumber init="5" perSec="10"/></particleSet></emitter>
+      </body></particle_file>)");
+    ParticleManager& particles = ParticleManager::GetInstance();
+    ParticleDefinitions definitions;
+    definitions.Read(document);
+    particles.SetDefinitions(std::move(definitions));
+    ReadPowers(R"(<power name="cold"><effect><emmiter particle="mist" pos="5,0,0" anchor="0,0.5,0"/>
+        <emmiter particle="puff"/><emmiter particle="unknown"/></effect><wave_mod length="2"/></power>)");
+    PowerUp* power = Activate("cold");
+    const PowerEffect& effect = *power->m_effect;
+    ASSERT_EQ(effect.m_emitters.size(), 3u);
+    ParticleEmitter* mist = effect.m_emitters[0].emitter;
+    ASSERT_NE(mist, nullptr);
+    EXPECT_EQ(effect.m_emitters[1].emitter, nullptr);
+    EXPECT_EQ(effect.m_emitters[2].emitter, nullptr);
+    EXPECT_FLOAT_EQ(mist->position.y, 0.5f * GetVirtualScreenHeight());
+    EXPECT_EQ(particles.CountLiveEmitters(), 2);
+    Run(1.0f);
+    EXPECT_GT(mist->rate, 0.0f);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(mist->rate, 0.0f);
+    Run(1.0f);
+    EXPECT_TRUE(Powers().GetActivePowers().empty());
+    EXPECT_EQ(particles.CountLiveEmitters(), 1) << "the mist is released; the puff runs out by itself";
+    particles.Shutdown();
 }
 
 }  // namespace

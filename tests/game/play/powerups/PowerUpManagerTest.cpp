@@ -140,6 +140,45 @@ TEST_F(PowerUpManagerTest, BombsCancelTimedPowersAndNewGamesStartAutomaticOnes)
     EXPECT_FLOAT_EQ(Powers().GetPlainPowerFraction(0.0f), 2.0f);
 }
 
+// A modifier that waits for the clock does nothing until the clock has
+// come down to its time, then runs its full length.
+TEST_F(PowerUpManagerTest, AWaitingModifierStartsWhenTheClockComesDown)
+{
+    ReadPowers(
+        R"(<power name="late"><wave_mod length="30"/><wave_mod length="5" waitUntilTime="20" fruitMultiplyer="2"/></power>)");
+    m_save.timer = 45.0f;
+    PowerUp* power = Activate("late");
+    const GameModifier& waiting = *power->m_modifiers[1];
+    Run(10.0f);
+    EXPECT_TRUE(waiting.m_waiting);
+    EXPECT_FLOAT_EQ(waiting.m_time, 0.0f);
+    EXPECT_FLOAT_EQ(WaveManager::GetInstance().m_fruitFactor, 1.0f);
+    Run(15.1f);
+    EXPECT_FALSE(waiting.m_waiting);
+    EXPECT_NEAR(waiting.m_time, 5.0f, 0.15f);
+    EXPECT_FLOAT_EQ(WaveManager::GetInstance().m_fruitFactor, 2.0f);
+}
+
+// A bought power stays from game to game, re-armed while games remain.
+TEST_F(PowerUpManagerTest, BoughtPowersAreReArmedAtNewGames)
+{
+    ReadPowers(R"(<power name="shop"><purchase_info games="2" cost="10"/><wave_mod length="5"/></power>)");
+    g_globals.coins = 50;
+    PowerUp* power = Activate("shop");
+    ASSERT_TRUE(power->IsBought());
+    EXPECT_EQ(g_globals.coins, 40);
+    const int gamesLeft[] = {1, 0, -1};
+    for (const int left : gamesLeft) {
+        Powers().Clear(true);
+        ASSERT_EQ(Powers().GetActivePowers().size(), 1u);
+        EXPECT_EQ(power->m_purchase->gamesLeft, left);
+        EXPECT_FLOAT_EQ(power->m_modifiers[0]->m_time, 5.0f);
+    }
+    EXPECT_EQ(g_globals.coins, 40) << "re-arming costs nothing";
+    Powers().Clear(false);
+    EXPECT_TRUE(Powers().GetActivePowers().empty());
+}
+
 // Unknown powers, modifiers and effects are skipped; the rest of the file
 // still counts.
 TEST_F(PowerUpManagerTest, UnknownNamesInTheDataAreSkipped)
