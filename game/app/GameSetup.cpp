@@ -21,6 +21,7 @@
 #include "game/play/hud/HudFonts.h"
 #include "game/play/hud/HudRoundScreens.h"
 #include "game/play/particles/ParticleManager.h"
+#include "game/play/powerups/PowerUpManager.h"
 #include "game/play/round/GameState.h"
 #include "game/play/round/RoundFlow.h"
 #include "game/play/splats/SplatEntity.h"
@@ -149,6 +150,7 @@ void LoadProfile()
 void SetUpPlay()
 {
     ParticleManager::GetInstance().LoadDefinitions();
+    PowerUpManager::GetInstance().LoadDefinitions();
     LoadFruitDefinitions();
     LoadFruitModels();
     LoadBombResources();
@@ -165,6 +167,7 @@ void TearDownPlay()
     InstallHud(false);
     UnloadSharedFonts();
     SetLogoSource(nullptr);
+    PowerUpManager::GetInstance().ReleaseAll();
     delete g_globals.camera;
     g_globals.camera = nullptr;
     UnloadSplatResources();

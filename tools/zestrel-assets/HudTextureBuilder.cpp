@@ -44,18 +44,6 @@ Canvas Coin()
     return canvas;
 }
 
-// A bright ring whose outer edge lies at 0.84375 of the picture's width.
-Canvas BlastRing()
-{
-    Canvas canvas(128, 128);
-    const float outer = 64.0f * 0.84375f;
-    canvas.Fill(Ring(64, 64, outer - 6.0f, 6.0f), [outer](float x, float y) {
-        const float r = std::hypot(x - 64.0f, y - 64.0f);
-        return MixColour(0x40FFFFFFu, 0xFFFFF0C0u, std::clamp((r - (outer - 12.0f)) / 12.0f, 0.0f, 1.0f));
-    });
-    return canvas;
-}
-
 // Only the centre's colour is drawn: flat white, tinted golden by the meter.
 Canvas FlatTexture()
 {
@@ -77,6 +65,5 @@ void AddHudTextures(ArchiveWriter& archive)
     Add(archive, "score.tex", Lettered("SCORE", 256, 64, 44, 0xFFFFE07Au, kInk));
     Add(archive, "new_best_score.tex", Lettered("NEW BEST!", 192, 48, 30, 0xFFFF4030u, 0xFFFFFFFFu));
     Add(archive, "hud_coin.tex", Coin());
-    Add(archive, "explosion_radius.tex", BlastRing());
     Add(archive, "loading.tex", FlatTexture());
 }

@@ -9,6 +9,7 @@
 #include "tools/zestrel-assets/FruitLooks.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/PlayTextureBuilder.h"
+#include "tools/zestrel-assets/PowerTextureBuilder.h"
 #include "tools/zestrel-assets/ProgressTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
@@ -85,6 +86,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     AddControlTextures(archive);
     AddEffectTextures(archive);
     AddProgressTextures(archive);
+    AddPowerTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
     // A data folder without fruit models builds a pack without fruit.

@@ -434,6 +434,10 @@ std::vector<CueSound> EffectCues()
     cues.push_back({"Bonus-Banana-Freeze", [] { return Chimes({96, 91, 88, 84, 79}, 0.09, 1.2, 1.4, 0.5); }});
     cues.push_back({"Bonus-Banana-Frenzy", [] { return Chimes({72, 76, 79, 84, 88, 91, 96}, 0.045, 0.9, 0.6); }});
     cues.push_back({"Bonus-Banana-X2", [] { return Chimes({79, 91}, 0.12, 0.8); }});
+    // The power-ups' own cues; their starts use the bonus cues above.
+    cues.push_back({"Power-freeze-loop", [] { return PadChord({76, 83, 88}, 2.0, 0.2); }, true});
+    cues.push_back({"Power-overtime", [] { return Chimes({67, 72, 79, 84}, 0.07, 1.0); }});
+    cues.push_back({"Power-bank", [] { return Chimes({84, 79, 84, 91}, 0.06, 0.9); }});
     cues.push_back({"New-best-score", [] { return Chimes({72, 76, 79, 84, 79, 84}, 0.1, 1.5, 1.2); }});
     cues.push_back({"Pause", PauseSound});
     cues.push_back({"equip-locked", [] { return Thunk(2); }});

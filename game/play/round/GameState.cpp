@@ -19,6 +19,8 @@
 #include "game/play/fruit/Fruit.h"
 #include "game/play/input/GameInputActions.h"
 #include "game/play/particles/ParticleManager.h"
+#include "game/play/powerups/GamePowers.h"
+#include "game/play/powerups/PowerUpManager.h"
 #include "game/play/round/GameWaveWorld.h"
 #include "game/play/round/RoundFlow.h"
 #include "game/play/round/RoundScreens.h"
@@ -323,6 +325,7 @@ void Init(int)
     entities.SetFactory(EntityManager::Factory(&CreateEntityByType));
     entities.SetTypeNameResolver(EntityManager::TypeNameResolver(&EntityTypeTable));
     InstallGameWaves(true);
+    InstallGamePowers(true);
     InstallRoundFlowService(true);
     WaveManager::GetInstance().Load();
     RegisterGameInputActions();
@@ -334,6 +337,7 @@ void Init(int)
     }
     CreateSplatPool();
     WaveManager::GetInstance().RestoreSession();
+    RestoreSavedPowers();
 
     Brimsel::SoundManagerPC& sound = Brimsel::SoundManagerPC::GetInstance();
     sound.Init();
@@ -510,6 +514,7 @@ void Draw(float time, bool draw)
         screens.DrawLayer(1);
         particles.Render(time, g_globals.paused, 1);
         screens.SetHudTint({1.0f, 1.0f, 1.0f});
+        PowerUpManager::GetInstance().DrawBars();
         screens.DrawLayer(8);
         if (g_globals.screenFlashTimer > 0.0f)
             DrawScreenFlash();
@@ -547,6 +552,7 @@ void Exit()
     g_gameState.flashTexture = Brimsel::SmartPtr<Brimsel::Texture>();
     ParticleManager::GetInstance().ReleaseAll();
     Brimsel::InputManager::GetInstance().RemoveBindings(0);
+    InstallGamePowers(false);
     screens.DestroyControls();
     ReleaseEntityHeapSpace();
     InstallGameWaves(false);

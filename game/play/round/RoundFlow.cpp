@@ -1,4 +1,5 @@
 #include "game/play/round/RoundFlow.h"
+#include "game/play/powerups/PowerUpManager.h"
 
 #include "engine/app/SystemManager.h"
 #include "engine/core/GameRandom.h"
@@ -384,8 +385,10 @@ bool SaveGame(bool withSession)
         if (withSession) {
             WaveManager::GetInstance().SaveWaveState(copy);
             GatherEntities(copy);
+            PowerUpManager::GetInstance().SaveActivePowers(copy.savedPowers);
         } else {
             copy.sessionResumable = false;
+            copy.savedPowers.clear();
         }
         if (!g_globals.soundOn)
             copy.AddStat("soundOff", HashNameLower("soundOff"), 1, false, true);

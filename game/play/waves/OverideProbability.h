@@ -23,6 +23,8 @@ struct OverideProbability {
     std::int32_t waveCount = -1000000;  // takes part from this wave number on
     std::int32_t numWaves = -1;  // waves it lasts; negative = for good
     std::vector<std::int32_t> allowances;
+    // The run of the wave modifier that put it in the list; 0 for the file's own.
+    std::uint32_t insertedBy = 0;
 
     static void Parse(OverideProbability& record, const TiXmlElement& element);
 

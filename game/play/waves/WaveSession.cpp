@@ -112,6 +112,7 @@ void WaveManager::RestoreSession()
         // rest of the record stays as it was.
         record.savedEntities.clear();
         record.savedWaves.clear();
+        record.savedPowers.clear();
         record.goState = -1;
         record.goBombHitTime = 0.0f;
         record.shakeTime = 0.0f;

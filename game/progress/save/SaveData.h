@@ -113,6 +113,7 @@ public:
     float waveWait = 0.0f;
     float globalWaveDt = 1.0f;
     std::vector<WaveSnapshot> savedWaves;
+    std::vector<PowerSnapshot> savedPowers;
     UnlockMap unlockQueue;
     UnlockMap unlocked;
     std::int32_t blitzSpawnedThisGame = 0;

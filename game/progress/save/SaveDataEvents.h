@@ -22,10 +22,4 @@ struct SaveDataEvents {
     Brimsel::DelegateList<StatDelegate> statReviewed;
     // A queued unlock reached the moment its banner shows.
     Brimsel::DelegateList<BannerDelegate> bannerDue;
-
-    // The active powers travel in the save's "powers" element, written and
-    // read by the power-up manager, which sits above the record: writing
-    // fills the element, reading gets it with the restored game's mode.
-    Brimsel::DelegateList<Brimsel::Delegate<void, TiXmlElement&>> powersWritten;
-    Brimsel::DelegateList<Brimsel::Delegate<void, const TiXmlElement&, std::int32_t>> powersRead;
 };

@@ -82,6 +82,7 @@ void SaveData::Load(const char* gameVersion)
     bool loaded = false;
     if (!path.empty()) {
         savedEntities.clear();
+        savedPowers.clear();
         loaded = LoadPlayerFile(document, path.c_str());
         if (loaded)
             Parse(&document, gamePacked);
@@ -95,15 +96,10 @@ void SaveData::Load(const char* gameVersion)
         rated = false;
     }
     const bool discarded = DiscardGameInProgressIfUnsound();
-    // The powers belong to the game in progress, so they are handed on only
-    // once that game has passed its checks.
-    if (loaded && !discarded && version == gamePacked) {
-        if (const TiXmlElement* root = document.RootElement()) {
-            for (const TiXmlElement* powers = root->FirstChildElement("powers"); powers;
-                 powers = powers->NextSiblingElement("powers"))
-                Events().powersRead.Invoke(*powers, mode);
-        }
-    }
+    // The powers belong to the game in progress: kept only while that game
+    // has passed its checks.
+    if (discarded || version != gamePacked)
+        savedPowers.clear();
     PruneDayStreaks();
 }
 
@@ -226,7 +222,22 @@ bool SaveData::ParseElement(const TiXmlElement* element, std::int32_t gameVersio
         return inProgressReadable;
     }
     if (std::strcmp(name, "powers") == 0) {
-        // Handed to the power-up manager once the whole file is read.
+        // Kept for the power-up manager, which checks them against its
+        // definitions when the game in progress is restored.
+        savedPowers.clear();
+        if (!inProgressReadable)
+            return false;
+        for (const TiXmlElement* entry = element->FirstChildElement("power"); entry;
+             entry = entry->NextSiblingElement("power")) {
+            PowerSnapshot power;
+            if (const char* powerName = entry->Attribute("name"))
+                power.name = powerName;
+            ReadFloatAttribute(*entry, "time", power.time);
+            power.hasTotalTime = ReadFloatAttribute(*entry, "totalTime", power.totalTime);
+            power.hasBarAlpha = ReadFloatAttribute(*entry, "osa", power.barAlpha);
+            ReadIntAttribute(*entry, "deferedPoints", power.deferredPoints);
+            savedPowers.push_back(power);
+        }
         return false;
     }
     if (std::strcmp(name, "wave_info") == 0) {
@@ -342,6 +353,7 @@ bool SaveData::DiscardGameInProgressIfUnsound()
     globalWaveDt = fresh.globalWaveDt;
     savedWaves.clear();
     savedEntities.clear();
+    savedPowers.clear();
     blitzSpawnedThisGame = fresh.blitzSpawnedThisGame;
     blitzForceSpawnedCounter = fresh.blitzForceSpawnedCounter;
     blitzSpawnTime = fresh.blitzSpawnTime;

@@ -177,7 +177,16 @@ bool SaveData::Save(const char* gameVersion)
             entry.SetAttribute("games", games);
         }
     }
-    Events().powersWritten.Invoke(*AddChild(root, "powers"));
+    TiXmlElement& powers = *AddChild(root, "powers");
+    for (const PowerSnapshot& power : savedPowers) {
+        TiXmlElement& entry = *AddChild(powers, "power");
+        entry.SetAttribute("name", power.name.c_str());
+        SetFloat(entry, "time", power.time);
+        SetFloat(entry, "totalTime", power.totalTime);
+        SetFloat(entry, "osa", power.barAlpha);
+        if (power.deferredPoints >= 0)
+            SetFloat(entry, "deferedPoints", static_cast<float>(power.deferredPoints));
+    }
 
     const std::string& path = GetSaveFilePath();
     if (path.empty() || !SaveFile(document, path.c_str())) {

@@ -3,6 +3,7 @@
 #include "engine/core/Vector.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What a save keeps of one entity in play.
@@ -27,4 +28,15 @@ struct WaveSnapshot {
     std::vector<SpawnerSnapshot> spawners;
     float inc = 0.0f;
     std::int32_t index = 0;  // the wave's position in its mode's wave list
+};
+
+// What a save keeps of one active power-up ("power" under "powers").
+struct PowerSnapshot {
+    std::string name;
+    float time = 0.0f;  // left
+    float totalTime = 0.0f;
+    bool hasTotalTime = false;
+    float barAlpha = 0.0f;  // "osa"
+    bool hasBarAlpha = false;
+    std::int32_t deferredPoints = -1;  // "deferedPoints"; -1 when not written
 };

@@ -49,7 +49,9 @@ TEST_F(StandInBanks, HoldTheCuesTheGamePlays)
                                     "Combo-Blitz-Backing",
                                     "Bonus-Banana-Freeze",
                                     "Bonus-Banana-Frenzy",
-                                    "Bonus-Banana-X2"};
+                                    "Bonus-Banana-X2",
+                                    "Power-overtime",
+                                    "Power-bank"};
     for (const char* name : kEffects) {
         SCOPED_TRACE(name);
         Brimsel::BrimselSoundPC channel;
@@ -59,7 +61,7 @@ TEST_F(StandInBanks, HoldTheCuesTheGamePlays)
         EXPECT_NE(State(&channel), kCueStatePlaying) << "an effect ends by itself";
     }
 
-    const char* const kLoops[] = {"Bomb-Fuse", "Music-menu", "background"};
+    const char* const kLoops[] = {"Bomb-Fuse", "Music-menu", "background", "Power-freeze-loop"};
     for (const char* name : kLoops) {
         SCOPED_TRACE(name);
         Brimsel::BrimselSoundPC channel;

@@ -29,9 +29,9 @@ protected:
 // stand-in list or a word the throw code knows.
 bool IsKnownType(const std::string& name)
 {
-    static const std::set<std::string> known = {"watermelon", "apple_red",  "banana", "pineapple",
-                                                "plum",       "strawberry", "mango",  "passionfruit",
-                                                "bomb",       "random",     "1fruit", "frostberry"};
+    static const std::set<std::string> known = {"watermelon", "apple_red",  "banana",       "pineapple", "plum",
+                                                "strawberry", "mango",      "passionfruit", "bomb",      "random",
+                                                "1fruit",     "frostberry", "sunberry"};
     return known.count(name) != 0;
 }
 
@@ -41,7 +41,7 @@ TEST_F(ShippedGameDataTest, WaveFilesLoadWithTheirWavesAndOverrides)
     manager.Load();
 
     const std::size_t waveCounts[] = {9, 9, 7, 6};
-    const std::size_t overrideCounts[] = {1, 1, 3, 0};
+    const std::size_t overrideCounts[] = {1, 1, 4, 0};
     for (int mode = 0; mode < WaveManager::kModeCount; ++mode) {
         // ZEN throws no bombs, and ARCADE would only draw a banana again.
         auto checkType = [mode](const std::string& type) {
@@ -94,14 +94,15 @@ TEST_F(ShippedGameDataTest, ParticleFileHasEveryEffectTheGameCreates)
 {
     ParticleDefinitions definitions;
     definitions.Load();
-    EXPECT_EQ(definitions.templates.size(), 83u);
-    EXPECT_EQ(definitions.emitters.size(), 80u);
+    EXPECT_EQ(definitions.templates.size(), 89u);
+    EXPECT_EQ(definitions.emitters.size(), 86u);
 
     const char* effects[] = {"bomb_smoke",       "purple_bomb_smoke", "bomb_blast",         "coin_fly",
                              "coin_collect",     "crit_hit",          "crit_hit_stars",     "fruit_flight",
                              "scorex2_trail",    "confetti",          "arcade_confetti",    "bonus_star_impact",
                              "bonus_star_trail", "bonus_mode_fx_red", "bonus_mode_fx_blue", "impact_fx",
-                             "blade_sparks",     "blade_stars",       "blade_contact",      "blade_release"};
+                             "blade_sparks",     "blade_stars",       "blade_contact",      "blade_release",
+                             "freeze_mist",      "overtime_sparkle",  "frenzy_sparks"};
     for (const char* name : effects)
         EXPECT_TRUE(definitions.HasEmitterTemplate(HashNameLower(name))) << name;
 

@@ -228,6 +228,8 @@ TEST_F(SaveFileTest, EveryFieldOfAGameInProgressSurvivesASaveAndALoad)
     blast.type = -1;
     blast.wait = 0.4f;
     save.savedEntities = {fruit, hitBomb, blast};
+    save.savedPowers = {PowerSnapshot{"freeze", 2.5f, 5.0f, true, 0.75f, true, 12},
+                        PowerSnapshot{"overtime", 0.0f, 0.0f, true, 0.0f, true, -1}};
     save.modeHighScores = {10, 20, 30, 40};
     save.unpostedScores = {0, 0, 30, 0};
     save.dayOfLastGame = {TodayNumber(), 0, TodayNumber() - 1, 0};
@@ -292,6 +294,14 @@ TEST_F(SaveFileTest, EveryFieldOfAGameInProgressSurvivesASaveAndALoad)
     EXPECT_EQ(loaded.savedEntities[2].type, -1);
     EXPECT_EQ(loaded.savedEntities[2].position.x, -1.5f);
     EXPECT_EQ(loaded.savedEntities[2].wait, 0.4f);
+    ASSERT_EQ(loaded.savedPowers.size(), 2u);
+    EXPECT_EQ(loaded.savedPowers[0].name, "freeze");
+    EXPECT_EQ(loaded.savedPowers[0].time, 2.5f);
+    EXPECT_EQ(loaded.savedPowers[0].totalTime, 5.0f);
+    EXPECT_EQ(loaded.savedPowers[0].barAlpha, 0.75f);
+    EXPECT_EQ(loaded.savedPowers[0].deferredPoints, 12);
+    EXPECT_TRUE(loaded.savedPowers[1].hasTotalTime && loaded.savedPowers[1].hasBarAlpha);
+    EXPECT_EQ(loaded.savedPowers[1].deferredPoints, -1) << "none withheld, none written";
     EXPECT_EQ(loaded.modeHighScores, save.modeHighScores);
     EXPECT_EQ(loaded.unpostedScores, save.unpostedScores);
     EXPECT_EQ(loaded.dayOfLastGame, save.dayOfLastGame);
@@ -508,65 +518,22 @@ TEST_F(SaveFileTest, LoadingPrunesLapsedDayStreaks)
     EXPECT_EQ(save.GetStatByName("ARCADE_days"), 0);
 }
 
-namespace {
-
-// Stands in for the power-up manager: writes one power, notes what it reads.
-struct PowerKeeper {
-    PowerKeeper()
-    {
-        SaveData::Events().powersWritten.Add(Writer());
-        SaveData::Events().powersRead.Add(Reader());
-    }
-    ~PowerKeeper()
-    {
-        SaveData::Events().powersWritten.Remove(Writer());
-        SaveData::Events().powersRead.Remove(Reader());
-    }
-    Brimsel::Delegate<void, TiXmlElement&> Writer()
-    {
-        return Brimsel::Delegate<void, TiXmlElement&>::Callee<PowerKeeper>(this, &PowerKeeper::Write).ToDelegate();
-    }
-    Brimsel::Delegate<void, const TiXmlElement&, std::int32_t> Reader()
-    {
-        return Brimsel::Delegate<void, const TiXmlElement&, std::int32_t>::Callee<PowerKeeper>(this, &PowerKeeper::Read)
-            .ToDelegate();
-    }
-    void Write(TiXmlElement& powers)
-    {
-        auto* power = new TiXmlElement("power");
-        power->SetAttribute("name", "freeze");
-        powers.LinkEndChild(power);
-    }
-    void Read(const TiXmlElement& powers, std::int32_t mode)
-    {
-        const TiXmlElement* power = powers.FirstChildElement("power");
-        read.push_back(std::string(power && power->Attribute("name") ? power->Attribute("name") : "") + "@" +
-                       std::to_string(mode));
-    }
-    std::vector<std::string> read;
-};
-
-}  // namespace
-
 TEST_F(SaveFileTest, ActivePowersTravelWithASoundGameInProgressOnly)
 {
-    PowerKeeper keeper;
     SaveData save;
     save.sessionResumable = true;
     save.mode = GameMode::ARCADE;
     save.score = 12;
+    save.savedPowers = {PowerSnapshot{"freeze", 2.5f, 5.0f, true, 0.75f, true, 12}};
     ASSERT_TRUE(save.Save(kVersion));
     EXPECT_STREQ(Child(Child(ReadSave().RootElement(), "powers"), "power")->Attribute("name"), "freeze");
-    Loaded();
-    EXPECT_EQ(keeper.read, (std::vector<std::string>{"freeze@2"}));
+    ASSERT_EQ(Loaded().savedPowers.size(), 1u);
 
     // Not with a game in progress that is dropped, nor from another version.
-    keeper.read.clear();
     save.misses = -3;
     ASSERT_TRUE(save.Save(kVersion));
-    Loaded();
+    EXPECT_TRUE(Loaded().savedPowers.empty());
     save.misses = 0;
     ASSERT_TRUE(save.Save("1.5"));
-    Loaded();
-    EXPECT_TRUE(keeper.read.empty());
+    EXPECT_TRUE(Loaded().savedPowers.empty());
 }
