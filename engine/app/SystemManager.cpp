@@ -63,6 +63,10 @@ std::int32_t SystemManager::Init()
     const Platform::CalendarTime now = Platform::GetClock().GetUtcTime();
     // A fresh sequence each run: second x 65536 + millisecond of the UTC time.
     GlobalRandom.Seed(static_cast<std::uint32_t>(now.second) * 65536u + static_cast<std::uint32_t>(now.millisecond));
+    // The pump catches interrupts from its making on; made here, an interrupt
+    // during a slow set-up still ends the game (a background start ignores
+    // the signal otherwise).
+    Platform::GetEventPump();
     return 0;
 }
 

@@ -342,6 +342,10 @@ bool LoadFileHandle(TiXmlDocument& document, FileHandle& handle)
     // Padding the parser cannot step past, whatever it makes of the last bytes.
     text.append(4, '\0');
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    // A file cut short can still parse, as a lone "<" does; without a root
+    // element it holds no document and counts as damaged.
+    if (!document.Error() && !document.RootElement())
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
     return !document.Error();
 }
 

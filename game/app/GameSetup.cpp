@@ -15,7 +15,11 @@
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
 #include "game/progress/achievements/AchievementManager.h"
+#include "game/progress/awards/BonusAwardManager.h"
+#include "game/progress/network/NetworkManager.h"
 #include "game/progress/save/SaveData.h"
+#include "game/progress/scores/HighScoreTable.h"
+#include "game/progress/settings/SystemSettings.h"
 #include "game/shared/GameGlobals.h"
 
 #include <cstring>
@@ -104,6 +108,13 @@ void LoadProfile()
     g_globals.saveData->Load(GetGame()->GetVersion());
     g_globals.gameMode = g_globals.saveData->mode;
     ResetSession();
+    AchievementManager::GetInstance()->Load();
+    BonusAwardManager::GetInstance()->Load();
+
+    Brimsel::NetworkManager& network = Brimsel::NetworkManager::GetInstance();
+    network.ApplyLocalisedDialogTexts();
+    network.Initialise(nullptr);
+    network.ReadPreferredNetwork(*g_globals.saveData);
 
     // A saved file holds 1 for a switched-off channel; the live statistics
     // go back to 0 and the next save raises them again.
@@ -135,14 +146,17 @@ void SetUpGame()
     unnamed->SetRoot(nullptr, false);
     FileSystemList::Mount(unnamed, 0, 0);
 
-    // Display settings are not stored yet, so their defaults stand: 4:3, a
-    // 1024 x 768 window.
-    const std::uint16_t width = 1024;
-    const std::uint16_t height = 768;
-    const bool fullScreen = false;
-    const bool wideScreen = false;
-
+    // The stored display and language settings, before the window opens.
     Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+    auto* settings = new SystemSettings(display);
+    settings->Load();
+    g_globals.systemSettings = settings;
+    g_globals.language = settings->ChooseLanguage(SystemSettings::IsUserLocaleFrench());
+    const std::uint16_t width = settings->m_width;
+    const std::uint16_t height = settings->m_height;
+    const bool fullScreen = settings->m_fullscreen;
+    const bool wideScreen = settings->m_widescreen;
+
     if (wideScreen)
         display.SetAspectRatio(16, 10);
     else
@@ -163,8 +177,13 @@ void SetUpGame()
 
 void TearDownGame()
 {
+    HighScoreTable::GetInstance().Clear();
+    Brimsel::NetworkManager::GetInstance().Shutdown();
+    AchievementManager::GetInstance()->Clear();
     delete g_globals.saveData;
     g_globals.saveData = nullptr;
+    delete g_globals.systemSettings;
+    g_globals.systemSettings = nullptr;
     delete g_globals.soundEffectPool;
     g_globals.soundEffectPool = nullptr;
     FileSystemList::UnmountAll();

@@ -6,6 +6,7 @@
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
+#include "tools/zestrel-assets/ProgressTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 #include "tools/zestrel-assets/UiTextureBuilder.h"
@@ -80,6 +81,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     AddStandInTextures(archive);
     AddControlTextures(archive);
     AddEffectTextures(archive);
+    AddProgressTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
     AddStandInModels(archive);

@@ -168,6 +168,16 @@ std::string NumberedKey(int number)
     return key;
 }
 
+// Numbered keys are stored behind a "#", which sorts before every key a
+// source line can start, so that named keys in any letter case (such as the
+// fixed "ACHIEVEMENT_DESC_01" of the achievement list) never shift a number.
+std::string StoredKey(const std::string& key) { return NumberOfKey(key) >= 0 ? "#" + key : key; }
+
+int NumberOfStoredKey(const std::string& stored)
+{
+    return stored.size() > 1 && stored[0] == '#' ? NumberOfKey(stored.substr(1)) : -1;
+}
+
 // Adds the empty numbered entries that keep every id at its number.
 void FillNumberGaps(std::vector<Entry>& entries)
 {
@@ -204,18 +214,19 @@ bool BuildStringTableFiles(std::string_view source, const std::string& sourceNam
     // Sort the keys, then lay the texts out in key order so that a key's
     // text index is its id too.
     std::vector<StringTableKey> keys;
-    for (const Entry& entry : entries)
-        keys.push_back(StringTableKey{entry.key, 0});
+    std::map<std::string, const Entry*> byKey;
+    for (const Entry& entry : entries) {
+        keys.push_back(StringTableKey{StoredKey(entry.key), 0});
+        byKey.emplace(keys.back().key, &entry);
+    }
     SortStringTableKeys(keys);
-    std::map<std::string_view, const Entry*> byKey;
-    for (const Entry& entry : entries)
-        byKey.emplace(entry.key, &entry);
     for (std::size_t id = 0; id < keys.size(); ++id) {
         keys[id].textIndex = static_cast<std::uint32_t>(id);
-        const int number = NumberOfKey(keys[id].key);
+        const int number = NumberOfStoredKey(keys[id].key);
         if (number >= 0 && static_cast<std::size_t>(number) != id) {
-            error = sourceName + ": key " + keys[id - 1].key + " sorts among the numbered keys and shifts " +
-                keys[id].key + " to id " + std::to_string(id);
+            error = sourceName + ": key " + byKey.at(keys[id - 1].key)->key +
+                " sorts among the numbered keys and shifts " + byKey.at(keys[id].key)->key + " to id " +
+                std::to_string(id);
             return false;
         }
     }

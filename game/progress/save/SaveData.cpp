@@ -28,6 +28,21 @@ void SaveData::AgeWaveCounts()
     }
 }
 
+void SaveData::CountDayStreak(std::int32_t gameMode, std::int32_t today)
+{
+    if (gameMode < 0 || gameMode >= kSaveModeCount)
+        return;
+    std::int32_t& last = dayOfLastGame[static_cast<std::size_t>(gameMode)];
+    const std::string name = ModeKey("", gameMode, "_days");
+    const std::uint32_t hash = HashNameLower(name.c_str());
+    const std::int32_t streak = GetStat(hash);
+    if (last == today - 1 || streak == 0)
+        AddStat(name.c_str(), hash, 1, true, true);
+    else if (last != today)
+        SetStat(name.c_str(), 1);
+    last = today;
+}
+
 void SaveData::PruneDayStreaks(std::int32_t today)
 {
     for (int m = 0; m < kSaveModeCount; ++m) {

@@ -39,6 +39,10 @@ public:
     // Every non-negative wave count of the four modes goes down by one.
     void AgeWaveCounts();
     // A day streak lapses once a day without a game of its mode has passed.
+    // A finished game of gameMode on day today: the mode's day streak grows on
+    // the day after its last game, starts again at 1 after a gap, stays on
+    // the same day; today becomes the mode's last day.
+    void CountDayStreak(std::int32_t gameMode, std::int32_t today);
     void PruneDayStreaks(std::int32_t today);
     void PruneDayStreaks();
     bool HasZenStreakToday(std::int32_t today) const;
@@ -125,7 +129,8 @@ private:
     void ParseUnlockList(const TiXmlElement* element, bool intoQueue);
     void ParseWaveInfo(const TiXmlElement* element);
     bool ParseElement(const TiXmlElement* element, std::int32_t gameVersion);
-    void DiscardGameInProgressIfUnsound();
+    // True when it dropped the game in progress.
+    bool DiscardGameInProgressIfUnsound();
 
     float m_unpostedHold = 0.0f;  // seconds the pointer has stayed right of centre
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class ControlList;
+class TiXmlElement;
 
 // What the save record reports to those who judge its statistics (the
 // achievements, which sit above it and subscribe). One set serves every
@@ -21,4 +22,10 @@ struct SaveDataEvents {
     Brimsel::DelegateList<StatDelegate> statReviewed;
     // A queued unlock reached the moment its banner shows.
     Brimsel::DelegateList<BannerDelegate> bannerDue;
+
+    // The active powers travel in the save's "powers" element, written and
+    // read by the power-up manager, which sits above the record: writing
+    // fills the element, reading gets it with the restored game's mode.
+    Brimsel::DelegateList<Brimsel::Delegate<void, TiXmlElement&>> powersWritten;
+    Brimsel::DelegateList<Brimsel::Delegate<void, const TiXmlElement&, std::int32_t>> powersRead;
 };

@@ -78,10 +78,12 @@ void SaveData::Load(const char* gameVersion)
 {
     const std::int32_t gamePacked = ParseVersionNumber(gameVersion);
     const std::string& path = GetSaveFilePath();
+    TiXmlDocument document;
+    bool loaded = false;
     if (!path.empty()) {
         savedEntities.clear();
-        TiXmlDocument document;
-        if (LoadPlayerFile(document, path.c_str()))
+        loaded = LoadPlayerFile(document, path.c_str());
+        if (loaded)
             Parse(&document, gamePacked);
         if (mode < 0 || mode >= kSaveModeCount)
             mode = 0;
@@ -92,7 +94,16 @@ void SaveData::Load(const char* gameVersion)
             counts.clear();
         rated = false;
     }
-    DiscardGameInProgressIfUnsound();
+    const bool discarded = DiscardGameInProgressIfUnsound();
+    // The powers belong to the game in progress, so they are handed on only
+    // once that game has passed its checks.
+    if (loaded && !discarded && version == gamePacked) {
+        if (const TiXmlElement* root = document.RootElement()) {
+            for (const TiXmlElement* powers = root->FirstChildElement("powers"); powers;
+                 powers = powers->NextSiblingElement("powers"))
+                Events().powersRead.Invoke(*powers, mode);
+        }
+    }
     PruneDayStreaks();
 }
 
@@ -215,9 +226,8 @@ bool SaveData::ParseElement(const TiXmlElement* element, std::int32_t gameVersio
         return inProgressReadable;
     }
     if (std::strcmp(name, "powers") == 0) {
-        // Active powers are restored by the power-up manager, which is not
-        // part of the game yet.
-        return inProgressReadable;
+        // Handed to the power-up manager once the whole file is read.
+        return false;
     }
     if (std::strcmp(name, "wave_info") == 0) {
         if (inProgressReadable)
@@ -285,7 +295,7 @@ void SaveData::ParseWaveInfo(const TiXmlElement* element)
 
 // Values that would index or divide later are checked here; a game in
 // progress that fails is dropped as a whole, and play starts fresh.
-void SaveData::DiscardGameInProgressIfUnsound()
+bool SaveData::DiscardGameInProgressIfUnsound()
 {
     bool sound = score >= 0 && misses >= 0 && misses <= 255 && consecutiveType >= -1 && consecutiveCount >= 0 &&
         waveCount >= 0 && blitzSpawnedThisGame >= 0 && blitzForceSpawnedCounter >= 0 && shakeTime >= 0.0f &&
@@ -300,7 +310,7 @@ void SaveData::DiscardGameInProgressIfUnsound()
             sound = sound && spawner.toSpawn >= 0;
     }
     if (sound)
-        return;
+        return false;
 
     // Everything but the lasting progress returns to its defaults.
     const SaveData fresh;
@@ -337,4 +347,5 @@ void SaveData::DiscardGameInProgressIfUnsound()
     blitzSpawnTime = fresh.blitzSpawnTime;
     bestCombo = fresh.bestCombo;
     g_globals.reseedOnResume = false;
+    return true;
 }

@@ -177,8 +177,7 @@ bool SaveData::Save(const char* gameVersion)
             entry.SetAttribute("games", games);
         }
     }
-    // Filled with the active powers once the power-up manager exists.
-    AddChild(root, "powers");
+    Events().powersWritten.Invoke(*AddChild(root, "powers"));
 
     const std::string& path = GetSaveFilePath();
     if (path.empty() || !SaveFile(document, path.c_str())) {

@@ -38,6 +38,10 @@ TEST(StringTableBuilder, NumberedKeysGetTheirIdsAndGapsAreEmpty)
                                                      "\n"
                                                      "apple_title\n"
                                                      "  english_us: Apple\n"
+                                                     "ACHIEVEMENT_DESC_01\n"
+                                                     "  english_us: Upper case\n"
+                                                     "S00011\n"
+                                                     "  english_us: Not numbered\n"
                                                      "S0001\n"
                                                      "  english_us: One\n");
     ASSERT_EQ(files.size(), 3u);
@@ -46,7 +50,8 @@ TEST(StringTableBuilder, NumberedKeysGetTheirIdsAndGapsAreEmpty)
     EXPECT_EQ(files[2].path, "stringtables/translations_french.str");
 
     const StringTable english = Load(files, 1);
-    ASSERT_EQ(english.HeaderCount(), 5u);
+    // Named keys in any letter case leave the numbers alone.
+    ASSERT_EQ(english.HeaderCount(), 7u);
     EXPECT_STREQ(english.TextOfId(0), "");
     EXPECT_STREQ(english.TextOfId(1), "One");
     EXPECT_STREQ(english.TextOfId(2), "");
@@ -54,6 +59,8 @@ TEST(StringTableBuilder, NumberedKeysGetTheirIdsAndGapsAreEmpty)
     const StringTable::HeaderRecord* apple = StringTable::FindByKey(english, "apple_title");
     ASSERT_NE(apple, nullptr);
     EXPECT_STREQ(english.TextOfRecord(*apple), "Apple");
+    for (const char* key : {"ACHIEVEMENT_DESC_01", "S00011"})
+        EXPECT_NE(StringTable::FindByKey(english, key), nullptr) << key;
 
     const StringTable french = Load(files, 2);
     EXPECT_STREQ(french.TextOfId(3), "Trois");
@@ -75,8 +82,7 @@ TEST(StringTableBuilder, MalformedSourcesAreRefusedWithTheLine)
         {"S0001\n  french: Un\n", "no english_us"},
         {"S0001\n  english_us: Bad \\t escape\n", "backslash"},
         {"S0001 x\n  english_us: One\n", "blanks"},
-        {"Apple\n  english_us: Apple\nS0001\n  english_us: One\n", "shifts"},
-        {"S00011\n  english_us: Long\nS0002\n  english_us: Two\n", "shifts"},
+        {"!bang\n  english_us: Bang\nS0001\n  english_us: One\n", "shifts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

@@ -80,7 +80,7 @@ TEST_F(PackStrings, FrenchIsTranslatedAndKeepsTheEnglishWhereItHasNoText)
     EXPECT_NE(englishFullScreen, LookupString(931));
     EXPECT_EQ(englishOk, LookupString(821));
     EXPECT_EQ(englishNetwork, LookupString(147));  // a name, given once for every language
-    EXPECT_STREQ(LookupStringByKey("S0931"), LookupString(931));
+    EXPECT_STREQ(LookupStringByKey("#S0931"), LookupString(931));
 }
 
 TEST_F(PackStrings, ALanguageWithoutATableGetsAmericanEnglish)

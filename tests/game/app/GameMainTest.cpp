@@ -7,9 +7,11 @@
 #include "game/app/FrameStateDriver.h"
 #include "game/progress/save/SaveData.h"
 #include "game/progress/save/SavePath.h"
+#include "game/progress/settings/SystemSettings.h"
 #include "game/shared/GameGlobals.h"
 #include "platform/system/ManualClock.h"
 #include "platform/window/EventPump.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 
@@ -75,6 +77,7 @@ TEST(GameMain, RunsFramesUntilQuitThenShutsDownAndFreesTheGame)
 TEST(Game, InitClearsTheGlobalsAndSetsThePlatform)
 {
     const ScopedValue<GameGlobals> globals(g_globals);
+    const ScopedEnv english("LC_ALL", "en_US.UTF-8");
     g_globals.score = 77;
     g_globals.stateIndex = 2;
     Game* game = GetGame();
@@ -121,6 +124,32 @@ TEST(Game, InitTakesTheSessionFromTheSaveFile)
     EXPECT_EQ(g_globals.gameMode, GameMode::CLASSIC);
     TearDownGame();
     DestroyGame();
+    std::filesystem::remove(GetSaveFilePath());
+}
+
+TEST(Game, InitTakesTheLanguageFromTheSettingsElseFromTheUser)
+{
+    const ScopedValue<GameGlobals> globals(g_globals);
+    const ScopedEnv french("LC_ALL", "fr_FR.UTF-8");
+    std::string settingsPath;
+    ASSERT_TRUE(BuildSavePath(SystemSettings::kFileName, settingsPath));
+    std::filesystem::remove(settingsPath);
+
+    Game* game = GetGame();
+    game->Init(0, nullptr);
+    ASSERT_NE(g_globals.systemSettings, nullptr);
+    EXPECT_EQ(g_globals.language, 2);
+    EXPECT_EQ(g_globals.systemSettings->m_language, 1);
+    g_globals.systemSettings->m_language = 0;  // the player picks English
+    ASSERT_TRUE(g_globals.systemSettings->Save(game->GetVersion()));
+    TearDownGame();
+    EXPECT_EQ(g_globals.systemSettings, nullptr);
+
+    game->Init(0, nullptr);
+    EXPECT_EQ(g_globals.language, 0);
+    TearDownGame();
+    DestroyGame();
+    std::filesystem::remove(settingsPath);
     std::filesystem::remove(GetSaveFilePath());
 }
 

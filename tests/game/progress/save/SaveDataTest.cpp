@@ -1,6 +1,7 @@
 #include "game/progress/save/SaveData.h"
 
 #include "engine/core/NameHash.h"
+#include "game/progress/save/DayNumber.h"
 #include "game/shared/GameGlobals.h"
 #include "tests/support/ScopedValue.h"
 
@@ -157,6 +158,46 @@ TEST_F(SaveDataTest, DayStreaksLapseAfterASkippedDay)
     EXPECT_FALSE(m_save.primaryStats.count(H("ARCADE_days")));
     EXPECT_FALSE(m_save.secondaryStats.count(H("ARCADE_days")));
     EXPECT_EQ(m_save.GetStatByName("ZEN_days"), 1);
+}
+
+TEST_F(SaveDataTest, DayStreaksRunAcrossTheYearBoundary)
+{
+    const auto day = [](int year, int yday) {
+        std::tm date{};
+        date.tm_year = year - 1900;
+        date.tm_yday = yday;
+        return DayNumberOf(date);
+    };
+    struct Case {
+        const char* what;
+        std::int32_t lastDay;
+        std::int32_t streak;
+        std::int32_t today;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"31 December to 1 January", day(2026, 364), 4, day(2027, 0), 5},
+        {"into the last day of a leap year", day(2024, 364), 4, day(2024, 365), 5},
+        // The last day of a leap year and the next first share a number: a
+        // game on each counts as two games on one day.
+        {"out of the last day of a leap year", day(2024, 365), 5, day(2025, 0), 5},
+        {"a day skipped over new year", day(2026, 363), 4, day(2027, 0), 1},
+        {"the same day", day(2027, 0), 4, day(2027, 0), 4},
+        {"a first game", 0, 0, day(2027, 3), 1},
+    };
+    for (const Case& c : cases) {
+        SaveData save;
+        save.dayOfLastGame[GameMode::ZEN] = c.lastDay;
+        if (c.streak > 0)
+            save.AddStat("ZEN_days", H("ZEN_days"), c.streak, true, false);
+        save.CountDayStreak(GameMode::ZEN, c.today);
+        EXPECT_EQ(save.GetStatByName("ZEN_days"), c.expected) << c.what;
+        EXPECT_EQ(save.dayOfLastGame[GameMode::ZEN], c.today) << c.what;
+        save.PruneDayStreaks(c.today + 1);
+        EXPECT_EQ(save.GetStatByName("ZEN_days"), c.expected) << c.what;  // played yesterday: kept
+        save.PruneDayStreaks(c.today + 2);
+        EXPECT_EQ(save.GetStatByName("ZEN_days"), 0) << c.what;
+    }
 }
 
 TEST_F(SaveDataTest, UnlocksQueueOnceAndBannersFollowOneAnother)

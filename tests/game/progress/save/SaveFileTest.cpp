@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(SaveFileTest, AFileOfAnotherVersionKeepsLastingProgressOnly)
     EXPECT_TRUE(save.savedEntities.empty());
 }
 
-TEST_F(SaveFileTest, AGameInProgressSurvivesASaveAndALoad)
+TEST_F(SaveFileTest, EveryFieldOfAGameInProgressSurvivesASaveAndALoad)
 {
     SaveData save;
     save.sessionResumable = true;
@@ -236,6 +237,21 @@ TEST_F(SaveFileTest, AGameInProgressSurvivesASaveAndALoad)
     save.unlocked[H("shiny_blade")] = UnlockRecord{"shiny_blade", 0.0f};
     save.waveCounts[2] = {{0, -1}, {3, 2}};
     save.rated = true;
+    save.p2pCancelled = true;
+    save.highScore = 99;
+    save.criticalChance = 40;
+    save.goTime = 1.5f;
+    save.goBody = 1;
+    save.goFruit = 6;
+    save.goFact = 2;
+    save.goShowHighScore = true;
+    save.goSetScore = true;
+    save.goBombHitTime = 0.75f;
+    save.goTransition = 0.5f;
+    save.waveWait = 0.125f;
+    save.globalWaveDt = 1.25f;
+    save.blitzSpawnedThisGame = 3;
+    save.blitzForceSpawnedCounter = 1;
     save.sfxVolume = 0;
     save.musicVolume = 100;
     ASSERT_TRUE(save.Save(kVersion));
@@ -277,7 +293,6 @@ TEST_F(SaveFileTest, AGameInProgressSurvivesASaveAndALoad)
     EXPECT_EQ(loaded.savedEntities[2].position.x, -1.5f);
     EXPECT_EQ(loaded.savedEntities[2].wait, 0.4f);
     EXPECT_EQ(loaded.modeHighScores, save.modeHighScores);
-    EXPECT_EQ(loaded.highScore, 0);
     EXPECT_EQ(loaded.unpostedScores, save.unpostedScores);
     EXPECT_EQ(loaded.dayOfLastGame, save.dayOfLastGame);
     EXPECT_EQ(loaded.GetStatByName("ARCADE_days"), 2);
@@ -286,6 +301,25 @@ TEST_F(SaveFileTest, AGameInProgressSurvivesASaveAndALoad)
     EXPECT_EQ(loaded.unlocked, save.unlocked);
     EXPECT_EQ(loaded.waveCounts, save.waveCounts);
     EXPECT_TRUE(loaded.rated);
+    EXPECT_TRUE(loaded.p2pCancelled);
+    EXPECT_EQ(loaded.highScore, 99);
+    EXPECT_EQ(loaded.criticalChance, 40);
+    EXPECT_EQ(loaded.goTime, 1.5f);
+    EXPECT_EQ(loaded.goBody, 1);
+    EXPECT_EQ(loaded.goFruit, 6);
+    EXPECT_EQ(loaded.goFact, 2);
+    EXPECT_TRUE(loaded.goShowHighScore);
+    EXPECT_TRUE(loaded.goSetScore);
+    EXPECT_EQ(loaded.goBombHitTime, 0.75f);
+    EXPECT_EQ(loaded.goTransition, 0.5f);
+    EXPECT_EQ(loaded.waveWait, 0.125f);
+    EXPECT_EQ(loaded.globalWaveDt, 1.25f);
+    EXPECT_EQ(loaded.blitzSpawnedThisGame, 3);
+    EXPECT_EQ(loaded.blitzForceSpawnedCounter, 1);
+    EXPECT_EQ(loaded.secondaryStats, save.secondaryStats);
+    EXPECT_EQ(loaded.savedEntities[0].gravity.y, -9.0f);
+    EXPECT_EQ(loaded.savedEntities[0].position.z, 3.0f);
+    EXPECT_FALSE(loaded.savedEntities[0].hit);
     EXPECT_EQ(loaded.sfxVolume, 0);
     EXPECT_EQ(loaded.musicVolume, 100);
 }
@@ -472,4 +506,67 @@ TEST_F(SaveFileTest, LoadingPrunesLapsedDayStreaks)
     const SaveData save = Loaded();
     EXPECT_EQ(save.GetStatByName("ZEN_days"), 4);
     EXPECT_EQ(save.GetStatByName("ARCADE_days"), 0);
+}
+
+namespace {
+
+// Stands in for the power-up manager: writes one power, notes what it reads.
+struct PowerKeeper {
+    PowerKeeper()
+    {
+        SaveData::Events().powersWritten.Add(Writer());
+        SaveData::Events().powersRead.Add(Reader());
+    }
+    ~PowerKeeper()
+    {
+        SaveData::Events().powersWritten.Remove(Writer());
+        SaveData::Events().powersRead.Remove(Reader());
+    }
+    Brimsel::Delegate<void, TiXmlElement&> Writer()
+    {
+        return Brimsel::Delegate<void, TiXmlElement&>::Callee<PowerKeeper>(this, &PowerKeeper::Write).ToDelegate();
+    }
+    Brimsel::Delegate<void, const TiXmlElement&, std::int32_t> Reader()
+    {
+        return Brimsel::Delegate<void, const TiXmlElement&, std::int32_t>::Callee<PowerKeeper>(this, &PowerKeeper::Read)
+            .ToDelegate();
+    }
+    void Write(TiXmlElement& powers)
+    {
+        auto* power = new TiXmlElement("power");
+        power->SetAttribute("name", "freeze");
+        powers.LinkEndChild(power);
+    }
+    void Read(const TiXmlElement& powers, std::int32_t mode)
+    {
+        const TiXmlElement* power = powers.FirstChildElement("power");
+        read.push_back(std::string(power && power->Attribute("name") ? power->Attribute("name") : "") + "@" +
+                       std::to_string(mode));
+    }
+    std::vector<std::string> read;
+};
+
+}  // namespace
+
+TEST_F(SaveFileTest, ActivePowersTravelWithASoundGameInProgressOnly)
+{
+    PowerKeeper keeper;
+    SaveData save;
+    save.sessionResumable = true;
+    save.mode = GameMode::ARCADE;
+    save.score = 12;
+    ASSERT_TRUE(save.Save(kVersion));
+    EXPECT_STREQ(Child(Child(ReadSave().RootElement(), "powers"), "power")->Attribute("name"), "freeze");
+    Loaded();
+    EXPECT_EQ(keeper.read, (std::vector<std::string>{"freeze@2"}));
+
+    // Not with a game in progress that is dropped, nor from another version.
+    keeper.read.clear();
+    save.misses = -3;
+    ASSERT_TRUE(save.Save(kVersion));
+    Loaded();
+    save.misses = 0;
+    ASSERT_TRUE(save.Save("1.5"));
+    Loaded();
+    EXPECT_TRUE(keeper.read.empty());
 }
