@@ -2,6 +2,7 @@
 
 #include "engine/files/ScrambleTable.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/DojoTextureBuilder.h"
 #include "tools/zestrel-assets/EffectTextureBuilder.h"
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
@@ -85,6 +86,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     if (!AddStringTables(archive, dataFolder, error))
         return false;
     AddStandInModels(archive);
+    AddDojoTextures(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/BankWriter.h"
 #include "platform/audio/OggVorbisEncoder.h"
+#include "tools/zestrel-assets/BladeSoundBuilder.h"
 #include "tools/zestrel-assets/SoundSynth.h"
 
 #include <filesystem>
@@ -415,6 +416,8 @@ std::vector<CueSound> EffectCues()
     cues.push_back({"Bonus-Firework-Explode", Firework});
     for (int i = 1; i <= 9; i += 2)
         cues.push_back({"Bonus-Explosion-" + std::to_string(i), [i] { return Boom(i); }});
+    for (BladeCue& cue : BladeCues())
+        cues.push_back({cue.name, cue.make, cue.loop});
     return cues;
 }
 
