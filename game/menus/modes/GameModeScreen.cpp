@@ -68,8 +68,8 @@ void GameModeScreen::LoadTextures()
 
 void GameModeScreen::UnloadTextures()
 {
-    for (TextureRef* texture : {&s_mentorTexture, &s_titleTexture, &s_classicTexture, &s_zenTexture,
-                                &s_arcadeTexture, &s_signTexture, &s_comingSoonTexture})
+    for (TextureRef* texture : {&s_mentorTexture, &s_titleTexture, &s_classicTexture, &s_zenTexture, &s_arcadeTexture,
+                                &s_signTexture, &s_comingSoonTexture})
         texture->Reset();
     BaseScreen::UnloadTextures();
     s_loaded = false;
@@ -127,9 +127,9 @@ void GameModeScreen::CreateButtons()
     Vector3 shared;
     Vector3::Scale(shared, classic->m_baseSize, 0.85f);
 
-    auto* zen = new MenuButton(s_zenTexture, Vector3{88.0f, 48.0f, 0.0f},
-                               Handler(this, &GameModeScreen::OnZen).ToDelegate(), services.FindFruitIndex("apple_red"),
-                               Vector3{}, {});
+    auto* zen =
+        new MenuButton(s_zenTexture, Vector3{88.0f, 48.0f, 0.0f}, Handler(this, &GameModeScreen::OnZen).ToDelegate(),
+                       services.FindFruitIndex("apple_red"), Vector3{}, {});
     zen->Init();
     zen->m_baseSize = shared;
     ScaleButton(zen, 1.0f, 0.9f);
@@ -200,14 +200,9 @@ void GameModeScreen::Update(float dt)
         break;
     case MODE_CLASSIC_CHOSEN:
     case MODE_ARCADE_CHOSEN:
-    case MODE_ZEN_CHOSEN:
-        UpdateChosen();
-        break;
-    case MODE_BACK:
-        UpdateBack();
-        break;
-    default:
-        break;
+    case MODE_ZEN_CHOSEN: UpdateChosen(); break;
+    case MODE_BACK: UpdateBack(); break;
+    default: break;
     }
     OnUpdated(dt);
 }
@@ -218,8 +213,8 @@ void GameModeScreen::Render(const Vector3&)
     const float height = GetVirtualScreenHeight();
     // The drawing reads the pictures' sizes; without them nothing is drawn.
     if (s_mentorTexture) {
-        const Vector3 at{52.0f - width * 0.5f - TextureWidth(s_mentorTexture) * (1.0f - m_slide), 128.0f - height * 0.5f,
-                         0.0f};
+        const Vector3 at{52.0f - width * 0.5f - TextureWidth(s_mentorTexture) * (1.0f - m_slide),
+                         128.0f - height * 0.5f, 0.0f};
         DrawTexturedQuad(s_mentorTexture, HalfPixelSize(s_mentorTexture), 0.0f, at, kWhite);
     }
     DrawTitleBar(s_titleTexture, m_slide, Vector3{125.0f - width * 0.5f, 30.0f - height * 0.5f, 0.0f});

@@ -255,8 +255,7 @@ void PauseScreen::Update(float dt)
         else
             FinishFadeOut();
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (IsGameplayActive()) {
@@ -300,10 +299,9 @@ void PauseScreen::LayOut(float p, float h)
         m_retryButton->m_baseSize = m_pauseButton->m_baseSize;
         const Vector3 retryStart{width * 0.5f + b * 0.5f, -20.0f, 0.0f};
         const Vector3 pauseStart = m_pauseButton->m_position;
-        m_pauseButton->m_position = Vector3{pauseStart.x + (-b - pauseStart.x) * p,
-                                            pauseStart.y + (-20.0f - pauseStart.y) * p, pauseStart.z};
-        m_retryButton->m_position =
-            Vector3{retryStart.x + (b - retryStart.x) * p, retryStart.y, retryStart.z};
+        m_pauseButton->m_position =
+            Vector3{pauseStart.x + (-b - pauseStart.x) * p, pauseStart.y + (-20.0f - pauseStart.y) * p, pauseStart.z};
+        m_retryButton->m_position = Vector3{retryStart.x + (b - retryStart.x) * p, retryStart.y, retryStart.z};
         m_retryButton->m_visible = true;
     } else {
         m_retryButton->m_visible = false;

@@ -39,7 +39,6 @@ public:
         return -1;
     }
     virtual Brimsel::SmartPtr<Brimsel::Texture> LoadComboAwardTexture(int /*award*/) { return {}; }
-    virtual const char* GetComboAwardName(int /*award*/) { return nullptr; }
 
     // The world: live entities of a type (0 fruit, 1 bomb) and the splats.
     virtual int CountOfType(int /*type*/) { return 0; }
@@ -54,8 +53,7 @@ public:
                             std::int32_t /*valuePerCoin*/, const Vector3& /*centre*/, float /*baseAngle*/,
                             float /*spread*/, float /*delayPerCoin*/, float /*delayCap*/,
                             const char* /*landingParticle*/, const CoinLandedDelegate& /*onLanded*/)
-    {
-    }
+    {}
     virtual void ShakeCamera(const Vector3& /*at*/, float /*duration*/, float /*strength*/) {}
     // Points straight to the score, counted in no statistic.
     virtual void AddScore(std::int32_t /*points*/) {}

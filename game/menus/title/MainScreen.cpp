@@ -234,8 +234,8 @@ void MainScreen::CreateMenuButtons()
         ControlRemovedDelegate::Callee<MainScreen>(this, &MainScreen::OnButtonRemoved).ToDelegate();
     if (!m_newGameButton) {
         auto* button = new MenuButton("newgame.tex", Vector3{256.0f - width * 0.5f, -66.0f, 0.0f},
-                                      ButtonDelegate::Callee<MainScreen>(this, &MainScreen::OnNewGame).ToDelegate(),
-                                      3, Vector3{}, {});
+                                      ButtonDelegate::Callee<MainScreen>(this, &MainScreen::OnNewGame).ToDelegate(), 3,
+                                      Vector3{}, {});
         button->Init();
         AddToList(button);
         button->m_baseSize = Vector3{(TextureWidth(button->m_texture) + 1.0f) * 0.5f,
@@ -373,8 +373,7 @@ void MainScreen::Update(float dt)
         if (services.IsBombFlashInSecondHalf())
             services.Quit();
         break;
-    default:
-        break;
+    default: break;
     }
     UpdateTitle(dt, p);
     LayOutToggles(p);
@@ -403,7 +402,8 @@ void MainScreen::UpdateTitle(float dt, float presence)
     }
     m_secondWordVelocity = v;
     m_settle += (moving - m_settle) * 0.25f;
-    m_sliceHintPosition = Vector3{65.0f - width * 0.5f - 240.0f * m_settle, height * 0.5f - 134.0f - 34.0f * m_settle, 0.0f};
+    m_sliceHintPosition =
+        Vector3{65.0f - width * 0.5f - 240.0f * m_settle, height * 0.5f - 134.0f - 34.0f * m_settle, 0.0f};
 
     float& t = m_hdBadgeTimer;
     if (t == 0.0f && moving == 0.0f)

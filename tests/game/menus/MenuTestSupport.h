@@ -78,9 +78,9 @@ public:
         CoinLandedDelegate onLanded;
     };
 
-    std::vector<std::string> fruitNames = {"apple",      "orange", "pear",         "mango",     "watermelon",
-                                           "apple_red",  "banana", "strawberry",   "pineapple", "plum",
-                                           "passionfruit", "kiwi", "banana_locked", "lemon"};
+    std::vector<std::string> fruitNames = {"apple",        "orange", "pear",          "mango",     "watermelon",
+                                           "apple_red",    "banana", "strawberry",    "pineapple", "plum",
+                                           "passionfruit", "kiwi",   "banana_locked", "lemon"};
     std::vector<std::string> calls;
     std::vector<CoinCall> coinCalls;
     int liveFruit = 0;
@@ -123,13 +123,18 @@ private:
 class MenuScene {
 public:
     MenuScene()
-        : m_save(g_globals.saveData, &save), m_slide(g_globals.menuSlide, 0.0f), m_menuMode(g_globals.menuMode, false),
-          m_paused(g_globals.paused, false), m_mode(g_globals.gameMode, 0), m_score(g_globals.score, 0),
-          m_countdown(g_globals.bombCountdown, 0.0f), m_gameTime(g_globals.gameTime, 0.0f),
-          m_back(g_globals.backRequested, false), m_bombSize(g_globals.bombSize, 50.0f),
+        : m_save(g_globals.saveData, &save),
+          m_slide(g_globals.menuSlide, 0.0f),
+          m_menuMode(g_globals.menuMode, false),
+          m_paused(g_globals.paused, false),
+          m_mode(g_globals.gameMode, 0),
+          m_score(g_globals.score, 0),
+          m_countdown(g_globals.bombCountdown, 0.0f),
+          m_gameTime(g_globals.gameTime, 0.0f),
+          m_back(g_globals.backRequested, false),
+          m_bombSize(g_globals.bombSize, 50.0f),
           m_frameTime(g_globals.frameTime, kFrame)
-    {
-    }
+    {}
 
     // A frame of the game state: touches age, the input writes new ones,
     // the slashes cut, the controls update.

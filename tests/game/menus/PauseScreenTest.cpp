@@ -86,8 +86,7 @@ TEST_F(PauseTest, RetryStartsANewRoundAndCountsQuickRetries)
         EXPECT_EQ(m_scene.save.GetStatByName("retries_in_a_row"), c.retries);
         EXPECT_EQ(m_scene.save.bestCombo.count, 0);
         ASSERT_TRUE(m_scene.FramesUntil([this] { return m_pause->m_state == PauseScreen::PAUSE_IDLE; }));
-        EXPECT_EQ(m_scene.services.calls,
-                  (std::vector<std::string>{"NoResume", "SaveGame", "StartRound", "Resume"}));
+        EXPECT_EQ(m_scene.services.calls, (std::vector<std::string>{"NoResume", "SaveGame", "StartRound", "Resume"}));
         g_globals.paused = false;
         m_scene.Frames(130);
     }

@@ -68,7 +68,7 @@ TEST_F(TitleTest, TogglesFlipTheSwitchesAndTheirPictures)
     ScopedValue<bool> music(g_globals.musicOn, true);
     WaitForMenu();
     ASSERT_TRUE(m_scene.FramesUntil([] { return g_globals.menuSlide == -1.0f; }));
-        m_scene.Tap(m_title->m_soundToggle->m_position);
+    m_scene.Tap(m_title->m_soundToggle->m_position);
     EXPECT_FALSE(g_globals.soundOn);
     EXPECT_TRUE(g_globals.musicOn);
     m_scene.Tap(m_title->m_musicToggle->m_position);
