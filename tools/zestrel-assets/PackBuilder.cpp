@@ -6,6 +6,7 @@
 #include "tools/zestrel-assets/EffectTextureBuilder.h"
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
+#include "tools/zestrel-assets/MenuTextureBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/ProgressTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
@@ -87,6 +88,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         return false;
     AddStandInModels(archive);
     AddDojoTextures(archive);
+    AddMenuTextures(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }

@@ -262,11 +262,11 @@ TEST(ResultsPanelTest, ClippedQuadsAndTheChallengeText)
 {
     ImmediateVertex quad[4];
     const float above[4] = {0.0f, 100.0f, 0.0f, 60.0f};
-    EXPECT_FALSE(FruitFactControl::BuildClippedQuad(quad, Vector3{0.0f, 0.0f, 0.0f}, Vector2{20.0f, 20.0f}, above,
-                                                    0xFFFFFFFFu));
+    EXPECT_FALSE(
+        FruitFactControl::BuildClippedQuad(quad, Vector3{0.0f, 0.0f, 0.0f}, Vector2{20.0f, 20.0f}, above, 0xFFFFFFFFu));
     const float half[4] = {0.0f, 100.0f, 0.0f, 0.0f};
-    ASSERT_TRUE(FruitFactControl::BuildClippedQuad(quad, Vector3{0.0f, 0.0f, 0.0f}, Vector2{20.0f, 20.0f}, half,
-                                                   0xFFFFFFFFu));
+    ASSERT_TRUE(
+        FruitFactControl::BuildClippedQuad(quad, Vector3{0.0f, 0.0f, 0.0f}, Vector2{20.0f, 20.0f}, half, 0xFFFFFFFFu));
     EXPECT_FLOAT_EQ(quad[0].y, 0.0f);
     EXPECT_FLOAT_EQ(quad[0].v, 0.5f);
     EXPECT_FLOAT_EQ(quad[3].y, 10.0f);

@@ -143,6 +143,7 @@ public:
         TouchDriver::Age();
         if (input)
             input();
+        LetScatteredGo();
         world.Slice();
         list.List().Update(dt);
         cues.Collect();
@@ -162,6 +163,22 @@ public:
             Frame();
         }
         return condition();
+    }
+    // What the world does to scattered entities: a fruit counts as cut with
+    // its halves moving together, a bomb as hit; their buttons let them go
+    // without firing.
+    void LetScatteredGo()
+    {
+        for (StandInEntity& entity : world.entities) {
+            if (!entity.m_scattered)
+                continue;
+            if (entity.m_bomb) {
+                entity.m_hit = true;
+            } else if (!entity.m_split) {
+                entity.m_split = true;
+                entity.m_velocity = entity.m_halfVelocity = Vector3{0.0f, -3.0f, 0.0f};
+            }
+        }
     }
     // A blade stroke across the point from left to right, one step a frame.
     void Swipe(const Vector3& at, int touch = 0)
