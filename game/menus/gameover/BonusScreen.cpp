@@ -74,10 +74,7 @@ void BonusScreen::AddAward(const char* title, Colour colour, const TextureRef& t
     entry.texture = texture;
 }
 
-float BonusScreen::EndTime() const
-{
-    return (static_cast<float>(m_awards.size()) + 0.25f) * kAwardStep + kFirstReveal;
-}
+float BonusScreen::EndTime() const { return (static_cast<float>(m_awards.size()) + 0.25f) * kAwardStep + kFirstReveal; }
 
 void BonusScreen::UpdateSlide(float previous)
 {
@@ -111,8 +108,8 @@ void BonusScreen::UpdateSlide(float previous)
 
 void BonusScreen::UpdateRows(float dt)
 {
-    Vector3 anchor = Sum(Sum(Sum(m_position, m_slideOffset), Sum(m_shakeOffset, kRowOrigin)),
-                         Vector3{kValueColumn, 0.0f, 0.0f});
+    Vector3 anchor =
+        Sum(Sum(Sum(m_position, m_slideOffset), Sum(m_shakeOffset, kRowOrigin)), Vector3{kValueColumn, 0.0f, 0.0f});
     for (std::size_t i = 0; i < m_awards.size(); ++i) {
         AwardEntry& award = m_awards[i];
         const float u = (m_clock - kFirstReveal - static_cast<float>(i)) / kAwardStep;
@@ -133,9 +130,9 @@ void BonusScreen::UpdateRows(float dt)
                 PlayBonusCue(cue);
             }
             const float b = std::clamp((f - 0.2f) / 0.1f, 0.0f, 1.0f);
-            award.shownValue = b > 0.0f ? static_cast<std::int32_t>(static_cast<float>(award.points * award.multiplier) *
-                                                                     (0.5f + 0.5f * b))
-                                        : 0;
+            award.shownValue = b > 0.0f
+                ? static_cast<std::int32_t>(static_cast<float>(award.points * award.multiplier) * (0.5f + 0.5f * b))
+                : 0;
             award.popScale = Sin(b * 120.0f) / 0.866282f;
         } else {
             award.colour = Colour(award.colour.argb | 0xFF000000u);
@@ -261,14 +258,13 @@ void BonusScreen::Render(const Vector3& tint)
     }
     Vector3 row = Sum(m_position, kRowOrigin);
     Brimsel::BitmapFont* font = g_globals.mainFont;
-    for (std::size_t i = 0; i < m_awards.size() && static_cast<float>(i) * kAwardStep <= m_clock - kFirstReveal;
-         ++i) {
+    for (std::size_t i = 0; i < m_awards.size() && static_cast<float>(i) * kAwardStep <= m_clock - kFirstReveal; ++i) {
         const AwardEntry& award = m_awards[i];
         if (award.texture)
-            DrawTexturedQuad(award.texture,
-                             Vector3{TextureWidth(award.texture) * 0.5f + 1.0f, TextureHeight(award.texture) * 0.5f + 1.0f,
-                                     1.0f},
-                             0.0f, Vector3{row.x - 35.0f, row.y, row.z}, award.colour.argb);
+            DrawTexturedQuad(
+                award.texture,
+                Vector3{TextureWidth(award.texture) * 0.5f + 1.0f, TextureHeight(award.texture) * 0.5f + 1.0f, 1.0f},
+                0.0f, Vector3{row.x - 35.0f, row.y, row.z}, award.colour.argb);
         if (font) {
             const float width = font->MeasureLine(Utf8Iterator(award.title), 0.0f, nullptr);
             const float scale = width > 0.0f ? std::min(20.0f, 220.0f / width) : 20.0f;

@@ -51,7 +51,10 @@ constexpr std::uint32_t kArcadeRowColours[] = {0xFFAD7E00u, 0xFFA00505u, 0xFF015
 
 bool OnCircleNetwork() { return Brimsel::NetworkManager::GetInstance().GetPreferredNetwork() == 2; }
 
-float PopIn(float progress) { return SinAngle16(Angle16FromDegrees(std::clamp(progress, 0.0f, 1.0f) * 135.0f)) / 0.707107f; }
+float PopIn(float progress)
+{
+    return SinAngle16(Angle16FromDegrees(std::clamp(progress, 0.0f, 1.0f) * 135.0f)) / 0.707107f;
+}
 
 void DrawText(const char* text, const Vector3& at, std::uint32_t argb, float scale, int flags, float wrap = 0.0f)
 {
@@ -339,8 +342,8 @@ void FruitFactControl::DrawOther()
     const Vector3& p = m_position;
     DrawBoard(Vector3{-1.0f, -8.0f, 0.0f});
     const bool english = g_globals.language == 0;
-    DrawText(LookupString(161), english ? Offset(p, -66.0f, 42.0f) : Offset(p, -64.0f, 53.0f), m_factColour.argb,
-             16.0f, 15, english ? 136.0f : 128.0f);
+    DrawText(LookupString(161), english ? Offset(p, -66.0f, 42.0f) : Offset(p, -64.0f, 53.0f), m_factColour.argb, 16.0f,
+             15, english ? 136.0f : 128.0f);
     DrawFact(Offset(p, -64.0f, -14.0f + (english ? 0.0f : 4.0f)), 0.125f, 96.0f, 128.0f, kBrown);
     DrawTexturedQuad(m_factPicture,
                      Vector3{TextureWidth(m_factPicture) * 0.5f, TextureHeight(m_factPicture) * 0.5f, 1.0f}, 0.0f,
@@ -372,18 +375,10 @@ void FruitFactControl::Draw(const Vector3&, int layerBit)
     if (layerBit != LayerBit(HUDLayer::LAYER_SCREEN) || m_page != 0)
         return;
     switch (g_globals.gameMode) {
-    case GameMode::ZEN:
-        DrawZen();
-        break;
-    case GameMode::ARCADE:
-        DrawArcade();
-        break;
-    case GameMode::CLASSIC:
-        DrawClassic();
-        break;
-    default:
-        DrawOther();
-        break;
+    case GameMode::ZEN: DrawZen(); break;
+    case GameMode::ARCADE: DrawArcade(); break;
+    case GameMode::CLASSIC: DrawClassic(); break;
+    default: DrawOther(); break;
     }
 }
 
@@ -406,8 +401,10 @@ bool FruitFactControl::BuildClippedQuad(ImmediateVertex* vertices, const Vector3
         return false;
     const float left = centre.x - size.x * 0.5f;
     const float right = centre.x + size.x * 0.5f;
-    const float corners[4][4] = {
-        {left, bottom, 0.0f, vBottom}, {right, bottom, 1.0f, vBottom}, {left, top, 0.0f, vTop}, {right, top, 1.0f, vTop}};
+    const float corners[4][4] = {{left, bottom, 0.0f, vBottom},
+                                 {right, bottom, 1.0f, vBottom},
+                                 {left, top, 0.0f, vTop},
+                                 {right, top, 1.0f, vTop}};
     for (int i = 0; i < 4; ++i) {
         ImmediateVertex vertex;
         vertex.x = corners[i][0];
@@ -426,17 +423,10 @@ std::string FruitFactControl::BuildChallengeText(const char* friendName)
 {
     const char* suffix = "";
     switch (g_globals.gameMode) {
-    case GameMode::CLASSIC:
-        suffix = "'s Classic Mode";
-        break;
-    case GameMode::ARCADE:
-        suffix = "'s awesome new Arcade Mode";
-        break;
-    case GameMode::ZEN:
-        suffix = "'s Zen Mode";
-        break;
-    default:
-        break;
+    case GameMode::CLASSIC: suffix = "'s Classic Mode"; break;
+    case GameMode::ARCADE: suffix = "'s awesome new Arcade Mode"; break;
+    case GameMode::ZEN: suffix = "'s Zen Mode"; break;
+    default: break;
     }
     char text[1024];
     std::snprintf(text, sizeof(text),

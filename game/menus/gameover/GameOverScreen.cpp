@@ -74,10 +74,8 @@ bool HasStep(int state)
     case GameOverScreen::kRetryChosen:
     case GameOverScreen::kLeavingForGame:
     case GameOverScreen::kQuitChosen:
-    case GameOverScreen::kLeavingForTitle:
-        return true;
-    default:
-        return false;
+    case GameOverScreen::kLeavingForTitle: return true;
+    default: return false;
     }
 }
 
@@ -299,10 +297,10 @@ void GameOverScreen::CreateRetryButton()
 
 void GameOverScreen::CreateQuitButton()
 {
-    auto* button = new MenuButton(
-        s_quitLabel, Vector3{80.0f, 64.0f - GetVirtualScreenHeight() * 0.5f, 0.0f},
-        ButtonDelegate::Callee<GameOverScreen>(this, &GameOverScreen::OnQuitSliced).ToDelegate(), BombFruitType(),
-        Vector3{}, {});
+    auto* button =
+        new MenuButton(s_quitLabel, Vector3{80.0f, 64.0f - GetVirtualScreenHeight() * 0.5f, 0.0f},
+                       ButtonDelegate::Callee<GameOverScreen>(this, &GameOverScreen::OnQuitSliced).ToDelegate(),
+                       BombFruitType(), Vector3{}, {});
     if (m_retryButton)
         button->m_baseSize = m_retryButton->m_baseSize;
     button->Init();
@@ -386,8 +384,7 @@ void GameOverScreen::UpdateBonus(float dt)
             g_globals.controlList->Add(m_bonusScreen);
         BonusAwardManager::GetInstance()->Evaluate(m_bonusScreen);
     } else {
-        const float y = std::max(m_position.y,
-                                 m_bonusScreen->m_slideOffset.y + m_bonusScreen->m_position.y + 135.0f);
+        const float y = std::max(m_position.y, m_bonusScreen->m_slideOffset.y + m_bonusScreen->m_position.y + 135.0f);
         m_position.y = y;
         Vector3::Scale(m_size, m_baseTitleSize, 2.0f * (1.0f - y / (0.7f * GetVirtualScreenHeight())));
     }
@@ -470,15 +467,9 @@ void GameOverScreen::Update(float dt)
     ScreenServices& services = ScreenServices::GetInstance();
     const int entryState = m_state;
     switch (m_state) {
-    case kTitle:
-        UpdateTitle(dt);
-        break;
-    case kBonus:
-        UpdateBonus(dt);
-        break;
-    case kResults:
-        UpdateResults(entryState);
-        break;
+    case kTitle: UpdateTitle(dt); break;
+    case kBonus: UpdateBonus(dt); break;
+    case kResults: UpdateResults(entryState); break;
     case kRetryChosen:
         if (services.CountOfType(0) > 0) {
             g_globals.menuSlide = 1.0f;
@@ -490,9 +481,7 @@ void GameOverScreen::Update(float dt)
             m_state = kLeavingForGame;
         }
         break;
-    case kLeavingForGame:
-        UpdateLeavingForGame();
-        break;
+    case kLeavingForGame: UpdateLeavingForGame(); break;
     case kQuitChosen:
         if (services.CountOfType(0) == 0) {
             services.ResetRound();
@@ -503,8 +492,7 @@ void GameOverScreen::Update(float dt)
         if (g_globals.menuSlide < 0.0f)
             m_removeRequested = true;
         break;
-    default:
-        break;
+    default: break;
     }
     if (m_resultsPanel) {
         m_resultsPanel->m_position = Vector3{(1.0f - m_slideCopy) * 480.0f + 75.0f, 40.0f, 0.0f};
