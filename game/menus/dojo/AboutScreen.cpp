@@ -81,9 +81,9 @@ void AboutScreen::Update(float)
         m_slide += (1.0f - m_slide) * 0.125f;
         if (m_slide > 0.999f) {
             m_slide = 1.0f;
-            m_backButton = AddBackBomb(Vector3{185.0f, -106.0f, 0.0f},
-                                       ButtonDelegate::Callee<AboutScreen>(this, &AboutScreen::OnBack).ToDelegate(),
-                                       0.825f, true);
+            m_backButton =
+                AddBackBomb(Vector3{185.0f, -106.0f, 0.0f},
+                            ButtonDelegate::Callee<AboutScreen>(this, &AboutScreen::OnBack).ToDelegate(), 0.825f, true);
             m_state = ABOUT_SHOWN;
         }
         break;
@@ -95,8 +95,7 @@ void AboutScreen::Update(float)
             m_removeRequested = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

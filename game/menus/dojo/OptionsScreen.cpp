@@ -69,8 +69,7 @@ template <class Widget>
 Widget* OptionsScreen::AddWidget(Widget* widget)
 {
     widget->Init();
-    widget->m_onRemoved =
-        ControlRemovedDelegate::Callee<OptionsScreen>(this, &OptionsScreen::DeleteChild).ToDelegate();
+    widget->m_onRemoved = ControlRemovedDelegate::Callee<OptionsScreen>(this, &OptionsScreen::DeleteChild).ToDelegate();
     if (g_globals.controlList)
         g_globals.controlList->Add(widget);
     return widget;
@@ -139,13 +138,13 @@ void OptionsScreen::CreateWidgets()
         m_fullscreenBox->m_checked = fullscreen;
     }
     if (!m_effectsSlider) {
-        m_effectsSlider = AddWidget(
-            new SliderControl(Vector3{-40.0f, 110.0f, -1.0f}, one, LookupString(936), 0, 100, 1, save ? save->sfxVolume : 0));
+        m_effectsSlider = AddWidget(new SliderControl(Vector3{-40.0f, 110.0f, -1.0f}, one, LookupString(936), 0, 100, 1,
+                                                      save ? save->sfxVolume : 0));
         m_effectsSlider->m_barWidth = m_effectsSlider->m_size.x * 300.0f * 0.5f;
     }
     if (!m_musicSlider) {
-        m_musicSlider = AddWidget(
-            new SliderControl(Vector3{-40.0f, 75.0f, -1.0f}, one, LookupString(934), 0, 100, 1, save ? save->musicVolume : 0));
+        m_musicSlider = AddWidget(new SliderControl(Vector3{-40.0f, 75.0f, -1.0f}, one, LookupString(934), 0, 100, 1,
+                                                    save ? save->musicVolume : 0));
         m_musicSlider->m_barWidth = m_musicSlider->m_size.x * 300.0f * 0.5f;
     }
     if (!m_widescreenBox) {
@@ -237,9 +236,9 @@ void OptionsScreen::Update(float dt)
         if (m_slide > 0.999f) {
             m_slide = 1.0f;
             if (!m_backButton)
-                m_backButton = AddBackBomb(Vector3{425.0f - GetVirtualScreenWidth() * 0.5f, -106.0f, 0.0f},
-                                           ButtonDelegate::Callee<OptionsScreen>(this, &OptionsScreen::OnBack).ToDelegate(),
-                                           0.825f, true);
+                m_backButton = AddBackBomb(
+                    Vector3{425.0f - GetVirtualScreenWidth() * 0.5f, -106.0f, 0.0f},
+                    ButtonDelegate::Callee<OptionsScreen>(this, &OptionsScreen::OnBack).ToDelegate(), 0.825f, true);
             m_state = OPTIONS_SHOWN;
             CreateWidgets();
             if (!m_applyButton)
@@ -262,8 +261,7 @@ void OptionsScreen::Update(float dt)
             m_removeRequested = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -53,7 +53,10 @@ protected:
     DojoStandIn m_dojo;
     OptionsScreen* m_options = nullptr;
 
-    ~OptionsTest() override { m_display.SetScreenRect(m_savedRect.top, m_savedRect.bottom, m_savedRect.left, m_savedRect.right); }
+    ~OptionsTest() override
+    {
+        m_display.SetScreenRect(m_savedRect.top, m_savedRect.bottom, m_savedRect.left, m_savedRect.right);
+    }
 };
 
 TEST_F(OptionsTest, ChangesWaitForTheApplyFruit)
