@@ -42,7 +42,7 @@ enum TextureSlot : std::size_t {
 };
 
 constexpr std::array<const char*, kTextureCount> kTextureNames = {
-    "loading.tex",  "scratch_deviders.tex", "dialog_box_shop.tex", "scorebox.tex",      "locked.tex",  "select_item.tex",
+    "loading.tex",  "scratch_deviders.tex", "dialog_box_shop.tex", "scorebox.tex",     "locked.tex",  "select_item.tex",
     "selected.tex", "selected_sml.tex",     "locked_stroke.tex",   "new_item_sml.tex", "BG_store.tex"};
 
 std::array<TextureRef, kTextureCount> s_textures;
@@ -137,8 +137,7 @@ void AchievementListItem::Render()
     const auto alpha = static_cast<std::uint32_t>(std::clamp(static_cast<int>(m_highlight * 255.0f), 0, 255));
     if (m_screen && m_achievement && alpha > 0 && m_description && g_globals.mainFont) {
         float scale = 11.88f;
-        while (scale > 0.25f &&
-               g_globals.mainFont->MeasureHeight(Utf8Iterator(m_description), scale, 160.0f) > 82.5f)
+        while (scale > 0.25f && g_globals.mainFont->MeasureHeight(Utf8Iterator(m_description), scale, 160.0f) > 82.5f)
             scale -= 0.25f;
         const std::uint32_t rgb = locked ? 0x00FFFFFFu : 0x00745D3Bu;
         g_globals.mainFont->DrawText(Utf8Iterator(m_description), Vector3{m_screen->GetDetailTextLeft(), 0.0f, 0.0f},
@@ -325,12 +324,12 @@ void AchievementsScreen::Update(float)
             m_removeRequested = true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (m_menu) {
         const float listWidth = ListWidth();
-        m_menu->m_position = Vector3{listWidth * 0.5f - width * 0.5f - 1.5f * listWidth * (1.0f - m_slide), 31.0f, 0.0f};
+        m_menu->m_position =
+            Vector3{listWidth * 0.5f - width * 0.5f - 1.5f * listWidth * (1.0f - m_slide), 31.0f, 0.0f};
         s_savedScroll = m_menu->m_scroll.y;
     }
     if (m_slide < previous) {

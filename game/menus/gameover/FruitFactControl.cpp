@@ -5,6 +5,7 @@
 #include "engine/sound/SoundEffectPool.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/StringTables.h"
+#include "game/menus/scores/LeaderboardList.h"
 #include "game/menus/shared/ScreenServices.h"
 #include "game/progress/awards/BonusAwardManager.h"
 #include "game/progress/network/NetworkManager.h"
@@ -165,6 +166,13 @@ void FruitFactControl::Release()
     m_texture.Reset();
     m_factPicture.Reset();
     m_awardTexture.Reset();
+    if (m_friendsList) {
+        m_friendsList->m_onRemoved.Invoke(m_friendsList);
+        if (g_globals.controlList)
+            g_globals.controlList->Remove(m_friendsList);
+        delete m_friendsList;
+        m_friendsList = nullptr;
+    }
     if (m_connectButton) {
         if (g_globals.controlList)
             g_globals.controlList->Remove(m_connectButton);
@@ -211,6 +219,20 @@ void FruitFactControl::Update(float dt)
     if (m_rayPhase >= 8.0f)
         m_rayPhase = 0.0f;
     m_layerMask = LayerBit(HUDLayer::LAYER_SCREEN);
+    if (!m_friendsList) {
+        m_friendsList = new LeaderboardList;
+        m_friendsList->Init();
+        m_friendsList->SetScrollLimit(47.0f);
+        m_friendsList->SetViewWidth(GetVirtualScreenWidth() * 0.5f);
+        m_friendsList->SetViewHeight(141.0f);
+        m_friendsList->m_position = Vector3{75.0f, m_position.y - 8.0f, 0.0f};
+        m_friendsList->m_pressRect.top = 47.0f;
+        m_friendsList->m_pressRect.bottom = -94.0f;
+        m_friendsList->m_clipToView = true;
+        if (g_globals.controlList)
+            g_globals.controlList->Add(m_friendsList);
+    }
+    m_friendsList->m_visible = false;
     if (m_connectButton)
         m_connectButton->m_visible = false;
     if (m_page != 0)

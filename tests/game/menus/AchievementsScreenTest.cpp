@@ -1,10 +1,10 @@
 // The achievements screen over the shipped achievement list: one row per
 // listed achievement, the points won out of those available, the locked
 // tap and the way back through the back bomb.
+#include "game/menus/dojo/AchievementsScreen.h"
 #include "engine/core/NameHash.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
-#include "game/menus/dojo/AchievementsScreen.h"
 #include "game/progress/achievements/AchievementManager.h"
 #include "game/ui/widgets/ScrollingMenu.h"
 #include "tests/game/menus/MenuTestSupport.h"
