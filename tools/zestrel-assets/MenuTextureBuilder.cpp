@@ -242,8 +242,7 @@ void AddModeChoice(ArchiveWriter& archive)
         sign.Text("ZEN", 64, 61, 30, kParchment, kInk, 2);
         Add(archive, "zen_sign.tex", sign);
     }
-    AddBoth(archive, "coming_soon.tex", {"SOON", "BIENTÔT"},
-            [](const std::string& w) { return Sign(w, 0xFF707070u); });
+    AddBoth(archive, "coming_soon.tex", {"SOON", "BIENTÔT"}, [](const std::string& w) { return Sign(w, 0xFF707070u); });
 }
 
 void AddPause(ArchiveWriter& archive)
@@ -284,7 +283,8 @@ void AddDojoPages(ArchiveWriter& archive)
                  {"La lame et le melon", "une pluie sucrée d'été", "la bombe attend, calme", "",
                   "Sept fruits dans le ciel", "un seul geste les efface", "le dojo se tait"},
                  18));
-    AddBoth(archive, "credits.tex", {"Zestrel - made with care, drawn by code", "Zestrel - fait avec soin, dessiné par le code"},
+    AddBoth(archive, "credits.tex",
+            {"Zestrel - made with care, drawn by code", "Zestrel - fait avec soin, dessiné par le code"},
             [](const std::string& w) { return TextPage(320, 48, {w}, 16); });
 }
 
@@ -296,8 +296,7 @@ void AddGameOver(ArchiveWriter& archive)
             [](const std::string& w) { return TitleWord(w, 256, 64, 48, 0xFF50A0E0u); });
     AddBoth(archive, "arcade_time_up.tex", {"TIME UP", "TEMPS ÉCOULÉ"},
             [](const std::string& w) { return TitleWord(w, 256, 64, 48, 0xFFFFC828u); });
-    AddBoth(archive, "retry.tex", {"RETRY", "REJOUER"},
-            [](const std::string& w) { return RingLabel(w, 0xFF4EA03Cu); });
+    AddBoth(archive, "retry.tex", {"RETRY", "REJOUER"}, [](const std::string& w) { return RingLabel(w, 0xFF4EA03Cu); });
     const std::uint32_t robes[3] = {0xFF3A4E7Au, 0xFF7A3A4Eu, 0xFF3A7A4Eu};
     for (int i = 0; i < 3; ++i) {
         const std::string number = "0" + std::to_string(i + 1);

@@ -133,14 +133,10 @@ const char* FriendLeaderboardItem::RankSuffix(int rank, int language)
     if (rank / 10 == 1)
         return "T";
     switch (rank % 10) {
-    case 1:
-        return "S";
-    case 2:
-        return "N";
-    case 3:
-        return "R";
-    default:
-        return "T";
+    case 1: return "S";
+    case 2: return "N";
+    case 3: return "R";
+    default: return "T";
     }
 }
 

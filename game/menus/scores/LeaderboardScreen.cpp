@@ -49,7 +49,8 @@ void LeaderboardScreen::Init()
         m_list->SetViewWidth(width * 0.5f);
         m_list->m_position = Vector3{30.0f - width * 0.25f, -30.0f, 0.0f};
         m_list->SetOnPopulated(
-            Brimsel::Delegate0<void>::Callee<LeaderboardScreen>(this, &LeaderboardScreen::OnListPopulated).ToDelegate());
+            Brimsel::Delegate0<void>::Callee<LeaderboardScreen>(this, &LeaderboardScreen::OnListPopulated)
+                .ToDelegate());
         AddToList(m_list);
     }
     m_state = kWaiting;
@@ -79,9 +80,9 @@ void LeaderboardScreen::Release()
 MenuButton* LeaderboardScreen::MakeFruitButton(const char* fruit, const Vector3& position,
                                                void (LeaderboardScreen::*handler)(), float fruitScale)
 {
-    auto* button = new MenuButton(TextureRef(), position,
-                                  ButtonDelegate::Callee<LeaderboardScreen>(this, handler).ToDelegate(),
-                                  ScreenServices::GetInstance().FindFruitIndex(fruit), Vector3{}, {});
+    auto* button =
+        new MenuButton(TextureRef(), position, ButtonDelegate::Callee<LeaderboardScreen>(this, handler).ToDelegate(),
+                       ScreenServices::GetInstance().FindFruitIndex(fruit), Vector3{}, {});
     button->Init();
     AddToList(button);
     ScaleButton(button, 0.5f, fruitScale);
@@ -105,26 +106,26 @@ void LeaderboardScreen::CreateButtons()
         ScaleButton(m_backButton, 0.75f, 0.75f);
     }
     if (!m_typeButtons[0]) {
-        m_typeButtons[0] = MakeFruitButton("watermelon", Vector3{150.0f, 0.3f * height, 0.0f},
-                                           &LeaderboardScreen::ShowType0, 0.5f);
+        m_typeButtons[0] =
+            MakeFruitButton("watermelon", Vector3{150.0f, 0.3f * height, 0.0f}, &LeaderboardScreen::ShowType0, 0.5f);
         if (g_globals.tutorialControl)
             g_globals.tutorialControl->AttachToButton(m_typeButtons[0]);
     }
     if (!m_typeButtons[1])
-        m_typeButtons[1] = MakeFruitButton("apple_red", Vector3{150.0f, -0.1f * height, 0.0f},
-                                           &LeaderboardScreen::ShowType1, 0.65f);
+        m_typeButtons[1] =
+            MakeFruitButton("apple_red", Vector3{150.0f, -0.1f * height, 0.0f}, &LeaderboardScreen::ShowType1, 0.65f);
     if (!m_typeButtons[2])
-        m_typeButtons[2] = MakeFruitButton("passionfruit", Vector3{150.0f, 0.1f * height, 0.0f},
-                                           &LeaderboardScreen::ShowType2, 0.65f);
+        m_typeButtons[2] =
+            MakeFruitButton("passionfruit", Vector3{150.0f, 0.1f * height, 0.0f}, &LeaderboardScreen::ShowType2, 0.65f);
     if (!m_typeButtons[3])
-        m_typeButtons[3] = MakeFruitButton("mango", Vector3{150.0f, -0.3f * height, 0.0f},
-                                           &LeaderboardScreen::ShowType3, 0.65f);
+        m_typeButtons[3] =
+            MakeFruitButton("mango", Vector3{150.0f, -0.3f * height, 0.0f}, &LeaderboardScreen::ShowType3, 0.65f);
     if (!m_refreshButtons[1])
-        m_refreshButtons[1] = MakeFruitButton("mango", Vector3{0.0f, 0.3f * height + 20.0f, 0.0f},
-                                              &LeaderboardScreen::Refresh, 0.65f);
+        m_refreshButtons[1] =
+            MakeFruitButton("mango", Vector3{0.0f, 0.3f * height + 20.0f, 0.0f}, &LeaderboardScreen::Refresh, 0.65f);
     if (!m_refreshButtons[0])
-        m_refreshButtons[0] = MakeFruitButton("mango", Vector3{75.0f, 0.3f * height + 20.0f, 0.0f},
-                                              &LeaderboardScreen::Refresh, 0.65f);
+        m_refreshButtons[0] =
+            MakeFruitButton("mango", Vector3{75.0f, 0.3f * height + 20.0f, 0.0f}, &LeaderboardScreen::Refresh, 0.65f);
 }
 
 void LeaderboardScreen::ShowType(int type)
@@ -183,9 +184,9 @@ void LeaderboardScreen::Update(float dt)
         m_timer -= dt;
         if (m_timer <= 0.25f && !g_globals.gameOverScreen) {
             const SaveData* save = g_globals.saveData;
-            auto* screen = new GameOverScreen(GameOverScreen::kResults, 1.9f, save ? save->goHead : -1,
-                                              save ? save->goBody : -1, save ? save->goFruit : -1,
-                                              save ? save->goFact : -1);
+            auto* screen =
+                new GameOverScreen(GameOverScreen::kResults, 1.9f, save ? save->goHead : -1, save ? save->goBody : -1,
+                                   save ? save->goFruit : -1, save ? save->goFact : -1);
             g_globals.gameOverScreen = screen;
             screen->Init();
             AddToList(screen);
@@ -193,8 +194,7 @@ void LeaderboardScreen::Update(float dt)
         if (m_timer < 0.001f)
             m_removeRequested = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -209,8 +209,8 @@ void LeaderboardScreen::Render(const Vector3&)
         float x;
         float y;
     };
-    const Label labels[] = {{124, 230.0f, 0.3f * height},         {125, 230.0f, 0.1f * height},
-                            {126, 230.0f, -0.1f * height},        {127, 230.0f, -0.3f * height},
+    const Label labels[] = {{124, 230.0f, 0.3f * height},        {125, 230.0f, 0.1f * height},
+                            {126, 230.0f, -0.1f * height},       {127, 230.0f, -0.3f * height},
                             {128, 50.0f, 0.3f * height + 20.0f}, {129, 125.0f, 0.3f * height + 20.0f}};
     for (const Label& label : labels)
         font->DrawText(Utf8Iterator(LookupString(label.id)), Vector3{label.x, label.y, 0.0f}, 0xFF808080u, 10.0f, 15,

@@ -31,8 +31,8 @@ TEST(LeaderboardRowTest, EnglishRanksTakeTheirLetter)
         int language;
         const char* suffix;
     };
-    const Case cases[] = {{1, 0, "S"},  {21, 0, "S"}, {2, 0, "N"},  {22, 1, "N"}, {3, 0, "R"}, {23, 0, "R"},
-                          {4, 0, "T"},  {11, 0, "T"}, {12, 0, "T"}, {13, 1, "T"}, {1, 2, ""},  {12, 2, ""}};
+    const Case cases[] = {{1, 0, "S"}, {21, 0, "S"}, {2, 0, "N"},  {22, 1, "N"}, {3, 0, "R"}, {23, 0, "R"},
+                          {4, 0, "T"}, {11, 0, "T"}, {12, 0, "T"}, {13, 1, "T"}, {1, 2, ""},  {12, 2, ""}};
     for (const Case& c : cases)
         EXPECT_STREQ(FriendLeaderboardItem::RankSuffix(c.rank, c.language), c.suffix) << c.rank << " " << c.language;
 }
