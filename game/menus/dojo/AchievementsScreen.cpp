@@ -245,13 +245,8 @@ void AchievementsScreen::Init()
 
 void AchievementsScreen::Release()
 {
-    if (m_menu) {
-        m_menu->m_onRemoved.Invoke(m_menu);
-        if (g_globals.controlList)
-            g_globals.controlList->Remove(m_menu);
-        delete m_menu;
-        m_menu = nullptr;
-    }
+    DeleteOwnedControl(m_menu);
+    m_menu = nullptr;
     if (m_backButton) {
         m_backButton->m_onRemoved.Clear();
         m_backButton = nullptr;

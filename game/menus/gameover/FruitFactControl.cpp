@@ -6,6 +6,7 @@
 #include "engine/text/BitmapFont.h"
 #include "engine/text/StringTables.h"
 #include "game/menus/scores/LeaderboardList.h"
+#include "game/menus/shared/MenuActions.h"
 #include "game/menus/shared/ScreenServices.h"
 #include "game/progress/awards/BonusAwardManager.h"
 #include "game/progress/network/NetworkManager.h"
@@ -166,13 +167,8 @@ void FruitFactControl::Release()
     m_texture.Reset();
     m_factPicture.Reset();
     m_awardTexture.Reset();
-    if (m_friendsList) {
-        m_friendsList->m_onRemoved.Invoke(m_friendsList);
-        if (g_globals.controlList)
-            g_globals.controlList->Remove(m_friendsList);
-        delete m_friendsList;
-        m_friendsList = nullptr;
-    }
+    DeleteOwnedControl(m_friendsList);
+    m_friendsList = nullptr;
     if (m_connectButton) {
         if (g_globals.controlList)
             g_globals.controlList->Remove(m_connectButton);

@@ -185,13 +185,8 @@ void GameOverScreen::Release()
         }
         g_globals.gameOverScreen = nullptr;
     }
-    if (m_resultsPanel) {
-        m_resultsPanel->m_onRemoved.Invoke(m_resultsPanel);
-        if (g_globals.controlList)
-            g_globals.controlList->Remove(m_resultsPanel);
-        delete m_resultsPanel;
-        m_resultsPanel = nullptr;
-    }
+    DeleteOwnedControl(m_resultsPanel);
+    m_resultsPanel = nullptr;
     BonusAwardManager::GetInstance()->ClearEarned();
     // Children still listed must not report to a screen that is gone.
     if (m_retryButton) {

@@ -68,13 +68,8 @@ void LeaderboardScreen::Release()
     }
     m_backButton = m_typeButtons[0] = m_typeButtons[1] = m_typeButtons[2] = m_typeButtons[3] = nullptr;
     m_refreshButtons[0] = m_refreshButtons[1] = nullptr;
-    if (m_list) {
-        m_list->m_onRemoved.Invoke(m_list);
-        if (g_globals.controlList)
-            g_globals.controlList->Remove(m_list);
-        delete m_list;
-        m_list = nullptr;
-    }
+    DeleteOwnedControl(m_list);
+    m_list = nullptr;
 }
 
 MenuButton* LeaderboardScreen::MakeFruitButton(const char* fruit, const Vector3& position,

@@ -63,6 +63,16 @@ MenuButton* AddBackBomb(const Vector3& position, const ButtonDelegate& onSlice, 
     return button;
 }
 
+void DeleteOwnedControl(HUDControl* control)
+{
+    if (!control)
+        return;
+    control->m_onRemoved.Invoke(control);
+    if (g_globals.controlList)
+        g_globals.controlList->Remove(control);
+    delete control;
+}
+
 const TextureRef& BackIconTexture()
 {
     if (!s_backIcon)

@@ -24,6 +24,10 @@ int BombFruitType();
 // Multiplies a button's base size and its entity's scale.
 void ScaleButton(MenuButton* button, float sizeFactor, float entityFactor);
 
+// A child control a screen owns leaves with it: its OnRemoved fires, it is
+// taken out of the list and deleted. Nothing for null.
+void DeleteOwnedControl(HUDControl* control);
+
 // "back_icon.tex", the label of every back bomb; loaded at set-up or on first use.
 const TextureRef& BackIconTexture();
 void LoadBackIconTexture();
