@@ -74,15 +74,20 @@ Canvas Sign(const std::string& word, std::uint32_t fill, std::uint32_t width = 1
     return canvas;
 }
 
-Canvas Parchment(std::uint32_t width, std::uint32_t height)
+// A parchment box of boxWidth x boxHeight in the middle of a picture.
+// Pictures are stored at power-of-two sizes and drawn whole, so a box of
+// any other size sits in a transparent margin.
+Canvas Parchment(std::uint32_t width, std::uint32_t height, std::uint32_t boxWidth = 0, std::uint32_t boxHeight = 0)
 {
     Canvas canvas(width, height);
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    canvas.Fill(RoundedBox(w / 2, h / 2, w / 2 - 1, h / 2 - 1, 14), kInk);
-    canvas.Fill(RoundedBox(w / 2, h / 2, w / 2 - 5, h / 2 - 5, 11), [h](float x, float y) {
+    const float w = static_cast<float>(boxWidth ? boxWidth : width);
+    const float h = static_cast<float>(boxHeight ? boxHeight : height);
+    const float cx = static_cast<float>(width) / 2;
+    const float cy = static_cast<float>(height) / 2;
+    canvas.Fill(RoundedBox(cx, cy, w / 2 - 1, h / 2 - 1, 14), kInk);
+    canvas.Fill(RoundedBox(cx, cy, w / 2 - 5, h / 2 - 5, 11), [h, cy](float x, float y) {
         const float grain = 0.04f * std::sin(x * 0.3f + y * 0.05f) * std::sin(y * 0.7f);
-        return MixColour(kParchment, kParchmentShade, std::clamp(y / h + grain, 0.0f, 1.0f));
+        return MixColour(kParchment, kParchmentShade, std::clamp((y - cy) / h + 0.5f + grain, 0.0f, 1.0f));
     });
     return canvas;
 }
@@ -128,16 +133,17 @@ Canvas Mentor(int mood, std::uint32_t robe, bool mirrored = false)
     return canvas;
 }
 
-// The game-over mentor in two pictures: the body, and the head on top of it.
+// The game-over mentor in two pictures: the body, whose neck lies where
+// the screen puts the head (9 right of and 40 above the body's centre).
 Canvas MentorBody(std::uint32_t robe)
 {
     Canvas canvas(256, 256);
-    canvas.Fill(Polygon({78, 250, 178, 250, 160, 90, 96, 90}), robe);
-    canvas.Fill(RoundedBox(128, 150, 36, 6, 2), 0xFFC8A040u);
-    canvas.Fill(Capsule(100, 110, 70, 170, 10), robe);
-    canvas.Fill(Capsule(156, 110, 186, 170, 10), robe);
-    canvas.Fill(Circle(70, 172, 10), 0xFFE8C09Au);
-    canvas.Fill(Circle(186, 172, 10), 0xFFE8C09Au);
+    canvas.Fill(Polygon({100, 252, 174, 252, 160, 136, 114, 136}), robe);
+    canvas.Fill(RoundedBox(137, 184, 26, 5, 2), 0xFFC8A040u);
+    canvas.Fill(Capsule(118, 146, 96, 196, 8), robe);
+    canvas.Fill(Capsule(156, 146, 178, 196, 8), robe);
+    canvas.Fill(Circle(96, 198, 8), 0xFFE8C09Au);
+    canvas.Fill(Circle(178, 198, 8), 0xFFE8C09Au);
     return canvas;
 }
 
@@ -222,7 +228,7 @@ void AddTitleScreen(ArchiveWriter& archive)
     Add(archive, "music.tex", Note(false));
     Add(archive, "music_cross.tex", Note(true));
     AddBoth(archive, "comming_soon.tex", {"3 MODES", "3 MODES"},
-            [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu, 128, 48); });
+            [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu, 128, 64); });
 }
 
 void AddModeChoice(ArchiveWriter& archive)
@@ -235,11 +241,11 @@ void AddModeChoice(ArchiveWriter& archive)
     Add(archive, "mode_2.tex", RingLabel("ZEN", 0xFF50A0E0u));
     Add(archive, "arcade_mode.tex", RingLabel("ARCADE", 0xFFFFC828u));
     {
-        Canvas sign(128, 96);
-        sign.Fill(Capsule(64, 4, 64, 40, 3), kInk);
-        sign.Fill(RoundedBox(64, 60, 56, 30, 8), kInk);
-        sign.Fill(RoundedBox(64, 60, 52, 26, 6), kWood);
-        sign.Text("ZEN", 64, 61, 30, kParchment, kInk, 2);
+        Canvas sign(128, 128);
+        sign.Fill(Capsule(64, 20, 64, 56, 3), kInk);
+        sign.Fill(RoundedBox(64, 76, 56, 30, 8), kInk);
+        sign.Fill(RoundedBox(64, 76, 52, 26, 6), kWood);
+        sign.Text("ZEN", 64, 77, 30, kParchment, kInk, 2);
         Add(archive, "zen_sign.tex", sign);
     }
     AddBoth(archive, "coming_soon.tex", {"SOON", "BIENTÔT"}, [](const std::string& w) { return Sign(w, 0xFF707070u); });
@@ -248,7 +254,7 @@ void AddModeChoice(ArchiveWriter& archive)
 void AddPause(ArchiveWriter& archive)
 {
     AddBoth(archive, "pause_title.tex", {"PAUSED", "PAUSE"},
-            [](const std::string& w) { return TitleWord(w, 256, 96, 64, kZest); });
+            [](const std::string& w) { return TitleWord(w, 256, 128, 64, kZest); });
     {
         Canvas pause = RoundButton(0xFF3E6A9Au);
         pause.Fill(RoundedBox(24, 32, 4, 12, 1), kWhite);
@@ -263,7 +269,7 @@ void AddPause(ArchiveWriter& archive)
         Add(archive, "retry_button.tex", retry);
     }
     AddBoth(archive, "quit_title.tex", {"QUIT", "QUITTER"},
-            [](const std::string& w) { return Sign(w, kRed, 256, 96); });
+            [](const std::string& w) { return Sign(w, kRed, 256, 128); });
 }
 
 void AddDojoPages(ArchiveWriter& archive)
@@ -274,18 +280,18 @@ void AddDojoPages(ArchiveWriter& archive)
     AddBoth(archive, "apply.tex", {"APPLY", "APPLIQUER"},
             [](const std::string& w) { return RingLabel(w, 0xFFE05050u); });
     Add(archive, "haikus.tex",
-        TextPage(320, 200,
+        TextPage(512, 256,
                  {"Blade meets the melon", "a sweet rain of summer juice", "the bomb waits, patient", "",
                   "Seven fruit in flight", "one swipe writes them all away", "the dojo is still"},
-                 18));
+                 26));
     Add(archive, "fr/haikus.tex",
-        TextPage(320, 200,
+        TextPage(512, 256,
                  {"La lame et le melon", "une pluie sucrée d'été", "la bombe attend, calme", "",
                   "Sept fruits dans le ciel", "un seul geste les efface", "le dojo se tait"},
-                 18));
+                 26));
     AddBoth(archive, "credits.tex",
             {"Zestrel - made with care, drawn by code", "Zestrel - fait avec soin, dessiné par le code"},
-            [](const std::string& w) { return TextPage(320, 48, {w}, 16); });
+            [](const std::string& w) { return TextPage(512, 64, {w}, 24); });
 }
 
 void AddGameOver(ArchiveWriter& archive)
@@ -309,14 +315,16 @@ void AddGameOver(ArchiveWriter& archive)
         best.Text("BEST", 64, 16, 20, 0xFFFFC828u, kInk, 2);
         Add(archive, "comming_soon_highscore.tex", best);
     }
-    Add(archive, "big_fact_board.tex", Parchment(320, 192));
-    Add(archive, "diolog_box_big.tex", Parchment(320, 256));
-    Add(archive, "arcade_results_diolog_box.tex", Parchment(320, 256));
-    Add(archive, "arcade_results_bonus_box.tex", Parchment(320, 256));
-    Add(archive, "arcade_results_score_box.tex", Parchment(320, 256));
-    Add(archive, "arcade_diolog_box.tex", Parchment(512, 320));
+    // The boards are drawn at half size around the panel, with the mentor
+    // standing in front of their left part.
+    Add(archive, "big_fact_board.tex", Parchment(1024, 512, 560, 400));
+    Add(archive, "diolog_box_big.tex", Parchment(1024, 512, 540, 340));
+    Add(archive, "arcade_results_diolog_box.tex", Parchment(1024, 512, 540, 340));
+    Add(archive, "arcade_results_bonus_box.tex", Parchment(1024, 512, 540, 340));
+    Add(archive, "arcade_results_score_box.tex", Parchment(1024, 512, 540, 340));
+    Add(archive, "arcade_diolog_box.tex", Parchment(1024, 512, 640, 360));
     AddBoth(archive, "combo_description.tex", {"Slice 3 fruit at once for a combo!", "Tranche 3 fruits d'un coup !"},
-            [](const std::string& w) { return TitleWord(w, 256, 48, 22, kZest); });
+            [](const std::string& w) { return TitleWord(w, 256, 64, 22, kZest); });
     Add(archive, "mentor_head.tex", MentorHead(1));
     AddBoth(archive, "op_title.tex", {"Friends", "Amis"},
             [](const std::string& w) { return TitleWord(w, 256, 64, 40, kZest); });

@@ -7,9 +7,14 @@
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/text/BitmapFont.h"
+#include "engine/text/StringTableFileReader.h"
+#include "engine/text/StringTables.h"
+#include "game/menus/gameover/FruitFactControl.h"
+#include "game/menus/gameover/GameOverScreen.h"
 #include "game/menus/modes/GameModeScreen.h"
 #include "game/menus/title/MainScreen.h"
 #include "game/ui/buttons/MenuButton.h"
+#include "game/ui/controls/QuadDrawing.h"
 #include "game/ui/overlays/TutorialControl.h"
 #include "game/ui/screens/BaseScreen.h"
 #include "platform/gfx/GraphicsDevice.h"
@@ -53,6 +58,8 @@ protected:
         m_savedClear = Brimsel::DisplayManagerPC::Instance().GetClearColour();
         m_font.Load("fonts/font_zestrel.fnt");
         g_globals.mainFont = &m_font;
+        m_numbers.Load("fonts/zestrel_numbers.fnt");
+        g_globals.numbersFont = &m_numbers;
         MenuButton::LoadTextures();
         BaseScreen::LoadTextures();
         m_fruit = Brimsel::LoadModel("models/Fruit/watermelon_single.mmd");
@@ -64,6 +71,9 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
+        UnloadStringTables();
+        FruitFactControl::UnloadTextures();
+        GameOverScreen::UnloadTextures();
         GameModeScreen::UnloadTextures();
         MainScreen::UnloadTextures();
         BaseScreen::UnloadTextures();
@@ -149,14 +159,56 @@ protected:
     Matrix44 m_savedView;
     Colour m_savedClear;
     ScopedValue<Brimsel::BitmapFont*> m_sharedFont{g_globals.mainFont};
+    ScopedValue<Brimsel::BitmapFont*> m_numbersFont{g_globals.numbersFont};
+    ScopedValue<std::uint8_t> m_language{g_globals.language};
+    ScopedValue<GameOverScreen*> m_gameOver{g_globals.gameOverScreen};
     ScopedValue<MainScreen*> m_mainScreen{g_globals.mainScreen};
     ScopedValue<bool> m_soundOn{g_globals.soundOn, true};
     ScopedValue<bool> m_musicOn{g_globals.musicOn, false};
     Brimsel::BitmapFont m_font;
+    Brimsel::BitmapFont m_numbers;
     Brimsel::SmartPtr<Brimsel::Model> m_fruit;
     Brimsel::SmartPtr<Brimsel::Model> m_bomb;
     std::optional<MenuScene> m_scene;
 };
+
+// The same title in French, for the eye: every word on it is French.
+TEST_F(MenuPixelTest, TitleScreenInFrench)
+{
+    g_globals.language = 2;
+    MainScreen* title = OpenTitle();
+    ASSERT_TRUE(m_scene->FramesUntil([&] { return g_globals.menuSlide == -1.0f && title->m_settle < 0.01f; }, 1200));
+    m_scene->Frames(40);
+    const std::vector<PackedColour> pixels = DrawFrame();
+    EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/menus_title_fr.png", pixels, kWidth, kHeight));
+    EXPECT_GT(Count(pixels, -60, -140, 90, 10, Orange), 300);
+}
+
+TEST_F(MenuPixelTest, GameOverScreen)
+{
+    LoadStringTables(0, ReadStringTableFile);
+    g_globals.score = 120;
+    m_scene->save.highScore = 340;
+    m_scene->services.factText = "A watermelon is more than nine tenths water.";
+    g_globals.menuSlide = 0.0f;
+    auto* screen = new ::GameOverScreen(-1, -1.0f, 2, 1, -1, -1);
+    g_globals.gameOverScreen = screen;
+    screen->Init();
+    m_scene->list.List().Add(screen);
+    ASSERT_TRUE(m_scene->FramesUntil([&] { return screen->m_retryButton != nullptr; }));
+    m_scene->Frames(30);
+    const std::vector<PackedColour> pixels = DrawFrame();
+    EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/menus_game_over.png", pixels, kWidth, kHeight));
+    // The title has climbed away; the parchment board stands on the right,
+    // the mentor's robe beside it, the retry fruit and quit bomb below.
+    const auto parchment = [](PackedColour c) {
+        return Channel(c, 16) > 200 && Channel(c, 8) > 180 && Channel(c, 0) > 120;
+    };
+    const auto robe = [](PackedColour c) { return Channel(c, 0) > Channel(c, 16) + 40; };
+    EXPECT_GT(Count(pixels, 20, -40, 140, 140, parchment), 8000);
+    EXPECT_GT(Count(pixels, -70, -90, 20, 40, robe), 2000);
+    EXPECT_GT(Count(pixels, -130, -170, -30, -60, Green), 200);
+}
 
 TEST_F(MenuPixelTest, TitleScreen)
 {

@@ -41,7 +41,7 @@ public:
             *fruit = 0;
         if (*fact < 0)
             *fact = 0;
-        return "Fact.";
+        return factText.c_str();
     }
     int CountOfType(int type) override { return type == 0 ? liveFruit : liveBombs; }
     void SpawnCoins(const char* fly, const Vector3&, std::int32_t total, std::int32_t valuePerCoin, const Vector3&,
@@ -81,6 +81,7 @@ public:
     std::vector<std::string> fruitNames = {"apple",        "orange", "pear",          "mango",     "watermelon",
                                            "apple_red",    "banana", "strawberry",    "pineapple", "plum",
                                            "passionfruit", "kiwi",   "banana_locked", "lemon"};
+    std::string factText = "Fact.";
     std::vector<std::string> calls;
     std::vector<CoinCall> coinCalls;
     int liveFruit = 0;
