@@ -21,6 +21,7 @@
 #include "game/progress/scores/HighScoreTable.h"
 #include "game/progress/settings/SystemSettings.h"
 #include "game/shared/GameGlobals.h"
+#include "game/ui/overlays/NotificationBannerMaker.h"
 
 #include <cstring>
 
@@ -108,6 +109,7 @@ void LoadProfile()
     g_globals.saveData->Load(GetGame()->GetVersion());
     g_globals.gameMode = g_globals.saveData->mode;
     ResetSession();
+    AchievementManager::GetInstance()->SetBannerMaker(&NotificationBannerMaker::GetInstance());
     AchievementManager::GetInstance()->Load();
     BonusAwardManager::GetInstance()->Load();
 

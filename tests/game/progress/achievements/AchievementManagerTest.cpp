@@ -203,7 +203,7 @@ TEST_F(AchievementManagerTest, RunsOfOneFruitAndCombos)
     g_globals.gameMode = GameModes::ARCADE;
     save.timer = 5.0f;
     EXPECT_FALSE(manager.CheckCombo(4, std::vector<std::uint32_t>{k, k, k, k}));  // no clock
-    g_globals.timeControl = reinterpret_cast<TimeControl*>(&save);
+    g_globals.timeControl = reinterpret_cast<TimeControl*>(&save);  // only its presence is read
     EXPECT_FALSE(manager.CheckCombo(4, std::vector<std::uint32_t>{k, k, k, k}));  // time left
     save.timer = 0.0f;
     EXPECT_TRUE(manager.CheckCombo(4, std::vector<std::uint32_t>{k, k, k, k}));
@@ -249,4 +249,30 @@ TEST_F(AchievementManagerTest, AMissingListUnlocksNothing)
     EXPECT_FALSE(manager.CheckScore(1000000));
     EXPECT_FALSE(manager.ShowBanner(H("01"), nullptr));
     EXPECT_TRUE(save.unlockQueue.empty());
+}
+
+TEST_F(AchievementManagerTest, HostileEntriesAreBoundedAndNeverUnlockWrongly)
+{
+    std::string manyFruit;
+    for (int i = 0; i < 1000; ++i)
+        manyFruit += "(a" + std::to_string(i) + ", b, c, d, e, f, g, h, i, j, k, l),";
+    const std::string longId = "9" + std::string(1000, 'x');
+    LoadList("<achievement id=\"01\" name=\"a\" type=\"SPECIFIC_ORDER\" specific_type=\"" + manyFruit + "\"/>" +
+             "<achievement id=\"" + longId + "\" name=\"a\" total=\"1\" type=\"SPECIFIC\" specific_type=\"games\"/>" +
+             R"(<achievement id="02" name="a" total="99999999999" type="SCORE"/>
+                <achievement id="03" name="a" type="COMBO" total="-5" specific_type=""/>
+                <achievement id="" name="" type=""/>)");
+    const Achievement* ordered = manager.Find(H("01"));
+    ASSERT_NE(ordered, nullptr);
+    ASSERT_NE(ordered->m_sequence, nullptr);
+    EXPECT_EQ(ordered->m_sequence->m_groupCount, AchievementSequence::kMaxGroups);
+    EXPECT_EQ(ordered->m_sequence->m_groups[0].count, AchievementSequence::kMaxNames);
+
+    AddStat("games", 5);  // an id too long to keep in the save is never queued
+    EXPECT_FALSE(Queued(longId.c_str()));
+    EXPECT_TRUE(save.unlockQueue.empty());
+    manager.CheckScore(2147483647);
+    EXPECT_TRUE(manager.CheckCombo(0, {}));  // a total below 0 asks for no fruit
+    EXPECT_TRUE(Queued("03"));
+    EXPECT_EQ(manager.GetIds().size(), 5u);
 }
