@@ -7,7 +7,15 @@ target_compile_options(zestrel_settings INTERFACE
 if(ZESTREL_WERROR)
   target_compile_options(zestrel_settings INTERFACE -Werror)
 endif()
-if(ZESTREL_SANITIZE)
+if(ZESTREL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZESTREL_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Coverage for libFuzzer in every library; the fuzz programs add its main.
+  target_compile_options(zestrel_settings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(zestrel_settings INTERFACE -fsanitize=address,undefined)
+elseif(ZESTREL_SANITIZE)
   target_compile_options(zestrel_settings INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zestrel_settings INTERFACE -fsanitize=address,undefined)

@@ -73,19 +73,23 @@ Canvas Divider()
             const float half = 5.0f * std::sin(t * 3.14159f) + 0.5f;
             return std::fabs(y - 8.0f - std::sin(x * 0.05f)) - half;
         },
-        kWhite);
+        0xA0F0DCB4u);
     return canvas;
 }
 
-Canvas ParchmentBox(std::uint32_t width, std::uint32_t height)
+// A parchment box of boxWidth x boxHeight pixels centred on a canvas of
+// width x height: the canvas keeps power-of-two sides, so a quad drawn at
+// its size shows the box whole.
+Canvas ParchmentBox(std::uint32_t width, std::uint32_t height, float boxWidth, float boxHeight)
 {
     Canvas canvas(width, height);
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    canvas.Fill(RoundedBox(w / 2, h / 2, w / 2 - 1, h / 2 - 1, 14), kInk);
-    canvas.Fill(RoundedBox(w / 2, h / 2, w / 2 - 5, h / 2 - 5, 11), [h](float x, float y) {
+    const float cx = static_cast<float>(width) / 2;
+    const float cy = static_cast<float>(height) / 2;
+    const float top = cy - boxHeight / 2;
+    canvas.Fill(RoundedBox(cx, cy, boxWidth / 2 - 1, boxHeight / 2 - 1, 14), kInk);
+    canvas.Fill(RoundedBox(cx, cy, boxWidth / 2 - 5, boxHeight / 2 - 5, 11), [top, boxHeight](float x, float y) {
         const float grain = 0.04f * std::sin(x * 0.3f + y * 0.05f) * std::sin(y * 0.7f);
-        return MixColour(kParchment, kParchmentShade, std::clamp(y / h + grain, 0.0f, 1.0f));
+        return MixColour(kParchment, kParchmentShade, std::clamp((y - top) / boxHeight + grain, 0.0f, 1.0f));
     });
     return canvas;
 }
@@ -100,16 +104,16 @@ Canvas Sign(const char* word, std::uint32_t fill)
     return canvas;
 }
 
-// A red ink stamp, slightly tilted by its letters' outline.
-Canvas Stamp(const char* word, std::uint32_t width, std::uint32_t height, int textSize)
+// A red ink stamp of w x h pixels centred on its canvas.
+Canvas Stamp(const char* word, std::uint32_t width, std::uint32_t height, float w, float h, int textSize)
 {
     Canvas canvas(width, height);
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    const Canvas::Distance box = RoundedBox(w / 2, h / 2, w / 2 - 4, h / 2 - 4, h / 5);
+    const float cx = static_cast<float>(width) / 2;
+    const float cy = static_cast<float>(height) / 2;
+    const Canvas::Distance box = RoundedBox(cx, cy, w / 2 - 4, h / 2 - 4, h / 5);
     canvas.Fill(box, 0x30C8281Eu);
     canvas.Fill([box](float x, float y) { return std::fabs(box(x, y)) - 2.0f; }, kRed);
-    canvas.Text(word, w / 2, h / 2, textSize, kRed);
+    canvas.Text(word, cx, cy, textSize, kRed);
     return canvas;
 }
 
@@ -133,20 +137,18 @@ Canvas Padlock()
     return canvas;
 }
 
-// The shop's wall: planks and a shelf, with the picture in the part of the
-// square texture the shop shows (u 0.125..0.875, v 0.21875..0.78125).
+// The shop's wall: dark planks, lit from above, with the picture in the part
+// of the square texture the shop shows (u 0.125..0.875, v 0.21875..0.78125).
 Canvas StoreWall()
 {
     Canvas canvas(256, 256);
     canvas.Fill(Everywhere(), [](float x, float y) {
         const float plank = Fraction(x / 32.0f);
-        const float seam = plank < 0.05f ? 0.55f : 1.0f;
-        const float grain = 0.92f + 0.08f * std::sin(y * 0.21f + std::floor(x / 32.0f) * 1.7f);
-        return MixColour(kWoodDark, kWood, std::clamp(seam * grain * (0.6f + 0.4f * y / 256.0f), 0.0f, 1.0f));
+        const float seam = plank < 0.04f ? 0.6f : 1.0f;
+        const float grain = 0.93f + 0.07f * std::sin(y * 0.21f + std::floor(x / 32.0f) * 1.7f);
+        const float light = 0.75f + 0.25f * (1.0f - std::fabs(y - 128.0f) / 128.0f);
+        return MixColour(kWoodDark, kWood, std::clamp(seam * grain * light, 0.0f, 1.0f));
     });
-    canvas.Fill(RoundedBox(128, 150, 100, 5, 2), 0xFF2A1A0Eu);
-    canvas.Fill(Capsule(60, 110, 110, 136, 3), 0xFFD0D0E0u);
-    canvas.Fill(Capsule(150, 136, 200, 110, 3), 0xFFD0D0E0u);
     return canvas;
 }
 
@@ -263,12 +265,12 @@ void AddDojoTextures(ArchiveWriter& archive)
 
     // The shop.
     Add(archive, "scratch_deviders.tex", Divider());
-    Add(archive, "dialog_box_shop.tex", ParchmentBox(360, 260));
-    Add(archive, "scorebox.tex", ParchmentBox(256, 64));
+    Add(archive, "dialog_box_shop.tex", ParchmentBox(512, 256, 360, 240));
+    Add(archive, "scorebox.tex", ParchmentBox(256, 64, 256, 64));
     Add(archive, "locked.tex", Sign("LOCKED", 0xFF707070u));
     Add(archive, "select_item.tex", Sign("EQUIP", 0xFF3E9A2Eu));
-    Add(archive, "selected.tex", Stamp("EQUIPPED", 192, 80, 30));
-    Add(archive, "selected_sml.tex", Stamp("ON", 64, 32, 16));
+    Add(archive, "selected.tex", Stamp("EQUIPPED", 256, 128, 200, 80, 30));
+    Add(archive, "selected_sml.tex", Stamp("ON", 64, 32, 64, 32, 16));
     Add(archive, "locked_stroke.tex", Padlock());
     Add(archive, "new_item_sml.tex", Badge("NEW", 0xFFE0302Au));
     Add(archive, "BG_store.tex", StoreWall());
@@ -301,7 +303,7 @@ void AddDojoTextures(ArchiveWriter& archive)
 
     // The power-up picker: its panel, the buy fruit's labels and the
     // purchase pictures a power-up uses when its data names none.
-    Add(archive, "powerup_shop_panel.tex", ParchmentBox(400, 200));
+    Add(archive, "powerup_shop_panel.tex", ParchmentBox(512, 256, 480, 240));
     Add(archive, "powerup_buy.tex", Sign("BUY", 0xFF3E9A2Eu));
     Add(archive, "powerup_cannot_buy.tex", Sign("NO", 0xFF707070u));
     Add(archive, "powerup_ready.tex", Sign("READY", 0xFFC8A040u));

@@ -4,6 +4,7 @@
 #include "engine/resources/TextureFileWriter.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/FileBytes.h"
+#include "tools/zestrel-assets/StraightColour.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -56,25 +57,6 @@ const FontStyle kStyles[] = {
     {"zestrel_numbers_blue2", 44, 3, 0xFFC8F0FF, 0xFF2E8BFF, 0xFF0A1F4A, false},
     {"zestrel_numbers_silver", 44, 3, 0xFFFFFFFF, 0xFF98A2AC, 0xFF2A2E33, false},
 };
-
-// ARGB colour of straight (not premultiplied) alpha.
-struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-
-Rgba FromArgb(std::uint32_t argb)
-{
-    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
-}
-
-std::uint32_t ToArgb(const Rgba& c)
-{
-    const auto channel = [](float v) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return (channel(c.a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
-}
 
 Rgba Mix(const Rgba& a, const Rgba& b, float t)
 {

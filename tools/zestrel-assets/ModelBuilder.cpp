@@ -3,6 +3,7 @@
 #include "engine/models/ModelFileWriter.h"
 #include "engine/resources/ProceduralImage.h"
 #include "tools/zestrel-assets/ArchiveWriter.h"
+#include "tools/zestrel-assets/FruitLooks.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
@@ -244,75 +245,73 @@ ProceduralImage BombTexture(float r, float g, float b)
 
 // ---- Fruit -----------------------------------------------------------------
 
-// A watermelon: slightly squashed along z, the halves cut across z = 0 so that
+// Each fruit of data/models/fruit.txt: its shape cut across z = 0, so that
 // piece 1 is the side toward +z and piece 2 the side toward -z.
-const std::string kFruitName = "watermelon";
-const Vector3 kFruitRadii{52.0f, 52.0f, 44.0f};
 constexpr float kOutlineGrowth = 1.08f;
 
-// Texture: the striped rind in the top half, the cut face in the bottom half.
-constexpr UvRegion kRindUv{0.0f, 0.0f, 1.0f, 0.5f};
-constexpr UvRegion kFleshUv{0.0f, 0.5f, 1.0f, 1.0f};
+// Texture: the skin in the top half, the cut face in the bottom half.
+constexpr UvRegion kSkinUv{0.0f, 0.0f, 1.0f, 0.5f};
+constexpr UvRegion kCutFaceUv{0.0f, 0.5f, 1.0f, 1.0f};
 
-MeshBuild FruitMesh()
+// The unit sphere's part between two polar angles, moved onto the fruit.
+void AddFruitSurface(MeshBuild& mesh, const FruitLook& look, float growth, float thetaFrom, float thetaTo, int stacks,
+                     const UvRegion& uv)
+{
+    const auto first = mesh.vertices.size();
+    AddEllipsoid(mesh, Vector3{1.0f, 1.0f, 1.0f}, thetaFrom, thetaTo, stacks, 24, uv);
+    for (std::size_t i = first; i < mesh.vertices.size(); ++i) {
+        ModelVertex& vertex = mesh.vertices[i];
+        const Vector3 unit = vertex.position;
+        Vector3 p = ShapePoint(look, unit);
+        Vector3::Scale(p, p, growth);
+        vertex.position = p;
+        vertex.normal = {unit.x / look.radii.x, unit.y / look.radii.y, unit.z / look.radii.z};
+        vertex.normal.Normalize();
+        vertex.colour = ShadedWhite(vertex.normal);
+    }
+}
+
+MeshBuild FruitMesh(const FruitLook& look)
 {
     MeshBuild mesh;
-    AddEllipsoid(mesh, kFruitRadii, 0.0f, kPi, 16, 24, kRindUv);
+    AddFruitSurface(mesh, look, 1.0f, 0.0f, kPi, 16, kSkinUv);
     return mesh;
 }
 
-MeshBuild FruitPieceMesh(int piece)
+MeshBuild FruitPieceMesh(const FruitLook& look, int piece)
 {
     MeshBuild mesh;
     const bool front = piece == 1;
-    AddEllipsoid(mesh, kFruitRadii, front ? 0.0f : kPi / 2, front ? kPi / 2 : kPi, 8, 24,
-                 front ? UvRegion{0.0f, 0.0f, 1.0f, 0.25f} : UvRegion{0.0f, 0.25f, 1.0f, 0.5f});
-    AddDisc(mesh, kFruitRadii.x, kFruitRadii.y, 0.0f, !front, 24, kFleshUv);
+    AddFruitSurface(mesh, look, 1.0f, front ? 0.0f : kPi / 2, front ? kPi / 2 : kPi, 8,
+                    front ? UvRegion{0.0f, 0.0f, 1.0f, 0.25f} : UvRegion{0.0f, 0.25f, 1.0f, 0.5f});
+    AddDisc(mesh, look.radii.x, look.radii.y, 0.0f, !front, 24, kCutFaceUv);
     return mesh;
 }
 
-MeshBuild FruitOutlineMesh()
+MeshBuild FruitOutlineMesh(const FruitLook& look)
 {
     MeshBuild mesh;
-    const Vector3 radii{kFruitRadii.x * kOutlineGrowth, kFruitRadii.y * kOutlineGrowth, kFruitRadii.z * kOutlineGrowth};
-    AddEllipsoid(mesh, radii, 0.0f, kPi, 16, 24, UvRegion{0.0f, 0.0f, 1.0f, 1.0f});
+    AddFruitSurface(mesh, look, kOutlineGrowth, 0.0f, kPi, 16, UvRegion{0.0f, 0.0f, 1.0f, 1.0f});
     TurnInsideOut(mesh);
     return mesh;
 }
 
-// Dark and light green stripes that wobble from pole to pole; the cut face a
-// red flesh with a ring of seeds inside a pale and a green rim.
-ProceduralImage FruitTexture()
+ProceduralImage FruitTexture(const FruitLook& look)
 {
     constexpr std::uint32_t kSide = 128;
     constexpr std::uint32_t kHalf = kSide / 2;
     ProceduralImage image{kSide, kSide, std::vector<std::uint32_t>(kSide * kSide)};
     for (std::uint32_t y = 0; y < kSide; ++y) {
         for (std::uint32_t x = 0; x < kSide; ++x) {
-            std::uint32_t colour = 0;
             const float fx = (static_cast<float>(x) + 0.5f) / kSide;
+            std::uint32_t colour = 0;
             if (y < kHalf) {
-                const float along = (static_cast<float>(y) + 0.5f) / kHalf;
-                const float wobble = 0.02f * std::sin(along * 6.0f * kPi);
-                const float stripe = 0.5f + 0.5f * std::cos((fx + wobble) * 2.0f * kPi * 10.0f);
-                const float dark = std::clamp((stripe - 0.35f) * 3.0f, 0.0f, 1.0f);
-                colour = Argb(Mix(0.45f, 0.08f, dark), Mix(0.75f, 0.35f, dark), Mix(0.3f, 0.1f, dark));
+                colour = SkinColour(look, fx, (static_cast<float>(y) + 0.5f) / kHalf);
             } else {
-                const float dx = fx * 2.0f - 1.0f;
                 const float dy = (static_cast<float>(y - kHalf) + 0.5f) / kHalf * 2.0f - 1.0f;
-                const float radius = std::sqrt(dx * dx + dy * dy);
-                const float angle = std::atan2(dy, dx);
-                const float seedRing = std::fabs(radius - 0.5f);
-                const float seedPhase = std::fmod(angle / (2.0f * kPi) * 12.0f + 12.0f, 1.0f);
-                const bool seed = seedRing < 0.05f && std::fabs(seedPhase - 0.5f) < 0.12f;
-                if (radius > 0.93f)
-                    colour = Argb(0.1f, 0.4f, 0.12f);
-                else if (radius > 0.84f)
-                    colour = Argb(0.85f, 0.95f, 0.75f);
-                else if (seed)
-                    colour = Argb(0.12f, 0.08f, 0.06f);
-                else
-                    colour = Argb(Mix(0.95f, 0.85f, radius), Mix(0.25f, 0.3f, radius), Mix(0.3f, 0.32f, radius));
+                colour = CutFaceColour(look, fx * 2.0f - 1.0f, dy);
+                if ((colour >> 24) == 0)
+                    colour = look.skin;  // the corners round the face are never shown
             }
             image.pixels[std::size_t{y} * kSide + x] = colour;
         }
@@ -368,7 +367,7 @@ void AddModel(ArchiveWriter& archive, const std::string& folder, const std::stri
 
 }  // namespace
 
-void AddStandInModels(ArchiveWriter& archive)
+void AddStandInModels(ArchiveWriter& archive, const std::vector<FruitLook>& looks)
 {
     // The game asks for the fruit folder in both letter cases; lookups ignore case.
     const std::string fruit = "fruit/models/Fruit/";
@@ -379,13 +378,16 @@ void AddStandInModels(ArchiveWriter& archive)
     AddModel(archive, fruit, "Bomb_purple", "Bomb_purple", BombMesh());
     archive.AddFile(fruit + "Bomb_purple.tex", Tex2Of(BombTexture(0.38f, 0.12f, 0.5f)));
 
-    const std::string initial(1, kFruitName.front());
-    AddModel(archive, fruit, kFruitName + "_single", kFruitName, FruitMesh());
-    AddModel(archive, fruit, kFruitName + "_" + initial + "_piece_1", kFruitName, FruitPieceMesh(1));
-    AddModel(archive, fruit, kFruitName + "_" + initial + "_piece_2", kFruitName, FruitPieceMesh(2));
-    archive.AddFile(fruit + kFruitName + ".tex", Tex2Of(FruitTexture()));
-    AddModel(archive, fruit, kFruitName + "_outline", kFruitName + "_outline", FruitOutlineMesh());
-    archive.AddFile(fruit + kFruitName + "_outline.tex", Tex2Of(OutlineTexture()));
+    for (const FruitLook& look : looks) {
+        const std::string& name = look.name;
+        const std::string initial(1, name.front());
+        AddModel(archive, fruit, name + "_single", name, FruitMesh(look));
+        AddModel(archive, fruit, name + "_" + initial + "_piece_1", name, FruitPieceMesh(look, 1));
+        AddModel(archive, fruit, name + "_" + initial + "_piece_2", name, FruitPieceMesh(look, 2));
+        archive.AddFile(fruit + name + ".tex", Tex2Of(FruitTexture(look)));
+        AddModel(archive, fruit, name + "_outline", name + "_outline", FruitOutlineMesh(look));
+        archive.AddFile(fruit + name + "_outline.tex", Tex2Of(OutlineTexture()));
+    }
 
     AddModel(archive, flashes, "slice_fx", "slice_fx", FlashMesh(kFlashRadius, 24));
     archive.AddFile(flashes + "slice_fx.tex", Tex2Of(FlashTexture(0.7f, 0.85f, 1.0f)));

@@ -6,8 +6,10 @@
 #include "tools/zestrel-assets/EffectTextureBuilder.h"
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
+#include "tools/zestrel-assets/FruitLooks.h"
 #include "tools/zestrel-assets/MenuTextureBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
+#include "tools/zestrel-assets/PlayTextureBuilder.h"
 #include "tools/zestrel-assets/ProgressTextureBuilder.h"
 #include "tools/zestrel-assets/StringTableBuilder.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
@@ -67,8 +69,8 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         const std::string name = file.lexically_relative(dataFolder).generic_string();
         if (name == "README.md")
             continue;
-        if (name.rfind("strings/", 0) == 0)
-            continue;  // built into the string tables below
+        if (name.rfind("strings/", 0) == 0 || name.rfind("models/", 0) == 0)
+            continue;  // built into the string tables and the models below
         std::vector<std::uint8_t> bytes;
         if (!ReadFileBytes(file, bytes, error))
             return false;
@@ -86,7 +88,13 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
     AddProgressTextures(archive);
     if (!AddStringTables(archive, dataFolder, error))
         return false;
-    AddStandInModels(archive);
+    // A data folder without fruit models builds a pack without fruit.
+    std::vector<FruitLook> looks;
+    const fs::path fruitModels = fs::path(dataFolder) / "models" / "fruit.txt";
+    if ((fs::exists(fruitModels, code) && !ReadFruitLooks(fruitModels.string(), looks, error)) ||
+        !AddPlayTextures(archive, looks, error))
+        return false;
+    AddStandInModels(archive, looks);
     AddDojoTextures(archive);
     AddMenuTextures(archive);
     fs::create_directories(installFolder, code);

@@ -84,6 +84,29 @@ Samples VisceralImpact(int variant)
     return s;
 }
 
+// The thud of a blade in fruit: a crisp crunch, a juicy squelch, a soft
+// banana, a hard shell, a frozen crack.
+Samples FruitImpact(double low, double high, double wetness, std::uint32_t seed)
+{
+    Noise noise(500 + seed);
+    Samples s = Silence(0.3);
+    AddNoiseBurst(s, noise, 0.0, 0.3, 0.8, 0.002, 0.03 + 0.05 * wetness, high, low);
+    AddGlide(s, 0.0, 0.25, low * 2.2, low, 0.08, 0.5 * wetness + 0.2, 0.003, 0.06 + 0.05 * wetness);
+    Finish(s, 0.7);
+    return s;
+}
+
+// A miss: a low dull drop with a short falling tone.
+Samples Gank()
+{
+    Noise noise(600);
+    Samples s = Silence(0.45);
+    AddGlide(s, 0.0, 0.45, 220.0, 90.0, 0.35, 0.8, 0.004, 0.2);
+    AddNoiseBurst(s, noise, 0.0, 0.2, 0.4, 0.002, 0.05, 600.0, 120.0);
+    Finish(s, 0.7);
+    return s;
+}
+
 Samples Explosion(double length, double weight, std::uint32_t seed)
 {
     Noise noise(seed);
@@ -374,6 +397,12 @@ std::vector<CueSound> EffectCues()
         cues.push_back({"Sword-swipe-" + std::to_string(i), [i] { return SwordSwipe(i); }});
     for (int i = 1; i <= 3; ++i)
         cues.push_back({"Visceral-impact-" + std::to_string(i), [i] { return VisceralImpact(i); }});
+    cues.push_back({"Impact-Crisp", [] { return FruitImpact(260.0, 6000.0, 0.2, 1); }});
+    cues.push_back({"Impact-Juicy", [] { return FruitImpact(180.0, 2500.0, 1.0, 2); }});
+    cues.push_back({"Impact-Soft", [] { return FruitImpact(140.0, 1200.0, 0.6, 3); }});
+    cues.push_back({"Impact-Hard", [] { return FruitImpact(320.0, 8000.0, 0.0, 4); }});
+    cues.push_back({"Impact-Ice", [] { return FruitImpact(420.0, 9000.0, 0.1, 5); }});
+    cues.push_back({"gank", Gank});
     cues.push_back({"Bomb-explode", [] { return Explosion(1.4, 1.0, 1); }});
     cues.push_back({"menu-bomb", [] { return Explosion(0.8, 0.7, 2); }});
     cues.push_back({"Bomb-Fuse", BombFuse, true});

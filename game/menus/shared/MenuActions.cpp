@@ -19,12 +19,6 @@ void ReseedRandomFromClock() { GlobalRandom.Seed(static_cast<std::uint32_t>(g_gl
 
 void PlayMenuCue(const char* name) { PlaySoundCue(1.0f, 1.0f, {}, name, g_globals.soundEffectPool); }
 
-void HideSwipeHint()
-{
-    if (g_globals.tutorialControl)
-        g_globals.tutorialControl->m_hintTimer = TutorialControl::kWaiting;
-}
-
 void DropBackBomb(MenuButton* button)
 {
     PlayMenuCue("menu-bomb");

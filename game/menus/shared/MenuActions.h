@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector.h"
+#include "game/menus/dojo/MenuFruitMoves.h"
 #include "game/ui/buttons/MenuButton.h"
 
 // Steps several screens share.
@@ -9,8 +10,6 @@
 void ReseedRandomFromClock();
 // A menu cue at full weight and volume on the game's pool.
 void PlayMenuCue(const char* name);
-// The swipe hint waits off screen.
-void HideSwipeHint();
 // The back bomb's fall once it is hit: "menu-bomb", its bomb drops away with
 // the velocity (5 + 5a', -5a, 0) of two draws a, then a', in [0, 1], and the
 // swipe hint hides.

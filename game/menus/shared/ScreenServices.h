@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-class HUDControl;
-
 // What the screens need of the game play and the application: the fruit
 // table, the world's entities and splats, the round operations and the
 // program's version and quit. The game installs its implementation at
@@ -74,6 +72,4 @@ public:
     // The application.
     virtual void Quit() {}
     virtual const char* GetVersionText() { return ""; }
-    // The dojo hub the title screen opens; null while the game has none.
-    virtual HUDControl* MakeDojoScreen() { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/ImmediateVertex.h"
 #include "engine/sound/SoundManagerPC.h"
+#include "game/menus/dojo/DojoScreen.h"
 #include "game/menus/modes/GameModeScreen.h"
 #include "game/menus/pause/PauseScreen.h"
 #include "game/menus/shared/MenuActions.h"
@@ -313,10 +314,9 @@ void MainScreen::Update(float dt)
         m_titlePresence *= 0.75f;
         if (m_titlePresence != 0.0f && m_titlePresence < 0.001f) {
             m_titlePresence = 0.0f;
-            if (HUDControl* dojo = services.MakeDojoScreen()) {
-                dojo->Init();
-                AddToList(dojo);
-            }
+            auto* dojo = new DojoScreen;
+            dojo->Init();
+            AddToList(dojo);
         }
         PlaceTitle(m_titlePresence);
         break;

@@ -1,6 +1,7 @@
 // The title screen and the mode choice driven through touch points: a
 // swipe across the new-game fruit brings the mode choice, a swipe across
 // its watermelon starts a CLASSIC round; the back bombs return and quit.
+#include "game/menus/dojo/DojoScreen.h"
 #include "game/menus/modes/GameModeScreen.h"
 #include "game/menus/title/MainScreen.h"
 #include "tests/game/menus/MenuTestSupport.h"
@@ -135,6 +136,21 @@ TEST_F(TitleTest, TheBackBombReturnsToTheTitle)
     ASSERT_TRUE(m_scene.FramesUntil([&] { return FindModeScreen() == nullptr; }));
     ASSERT_TRUE(m_scene.FramesUntil([&] { return m_title->m_state == MainScreen::kShown; }));
     EXPECT_EQ(m_scene.services.Count("ResetWaves"), 0);
+}
+
+TEST_F(TitleTest, TheDojoOpensOnceEveryFruitHasLeft)
+{
+    WaitForMenu();
+    ASSERT_NE(m_title->m_dojoButton, nullptr);
+    m_scene.services.liveFruit = 1;
+    m_scene.Swipe(m_title->m_dojoButton->m_position);
+    EXPECT_EQ(m_title->m_state, MainScreen::kToDojo);
+    m_scene.Frames(60);
+    EXPECT_EQ(m_scene.Find<DojoScreen>(), nullptr);
+    EXPECT_EQ(m_title->m_titlePresence, 1.0f);
+    m_scene.services.liveFruit = 0;
+    ASSERT_TRUE(m_scene.FramesUntil([&] { return m_scene.Find<DojoScreen>() != nullptr; }));
+    EXPECT_EQ(m_title->m_titlePresence, 0.0f);
 }
 
 TEST_F(TitleTest, TheBackKeyHitsTheQuitBombAndTheFlashEndsTheProgram)

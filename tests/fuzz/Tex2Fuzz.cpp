@@ -1,0 +1,10 @@
+// A Tex2 file: decoded, then every level read.
+#include "engine/resources/Tex2Data.h"
+#include "tests/fuzz/TextureWalk.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (auto image = Brimsel::TextureFileFormat::ReadTex2({data, size}))
+        Fuzz::WalkTextureLevels(*image);
+    return 0;
+}
