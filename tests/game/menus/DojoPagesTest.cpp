@@ -4,7 +4,10 @@
 #include "engine/render/DisplayManager.h"
 #include "engine/sound/SoundManagerPC.h"
 #include "game/menus/dojo/AboutScreen.h"
+#include "game/menus/dojo/DojoLinks.h"
+#include "game/menus/dojo/DojoScreen.h"
 #include "game/menus/dojo/OptionsScreen.h"
+#include "game/menus/shared/ScreenLinks.h"
 #include "game/progress/settings/SystemSettings.h"
 #include "game/ui/widgets/CheckBox.h"
 #include "game/ui/widgets/SliderControl.h"
@@ -134,6 +137,34 @@ TEST(AboutTest, SlidesInShowsTheBackBombAndReturnsToTheDojo)
     EXPECT_EQ(about->m_state, AboutScreen::ABOUT_BACK);
     ASSERT_TRUE(scene.FramesUntil([&] { return !scene.list.List().Contains(about); }));
     EXPECT_EQ(dojo.resets, 1);
+}
+
+}  // namespace
+
+namespace {
+
+int FindFruitOfServices(const char* name) { return ScreenServices::GetInstance().FindFruitIndex(name); }
+
+TEST(DojoLinksTest, TheDojoOpensTheOptionsPageThroughItsLinksAndComesBack)
+{
+    MenuScene scene;
+    LinkDojoToScreens();
+    ScopedValue<Brimsel::Delegate1<int, const char*>> fruit(GetDojoLinks().findFruitIndex,
+                                                            Brimsel::Delegate1<int, const char*>(&FindFruitOfServices));
+    auto* dojo = new DojoScreen;
+    dojo->Init();
+    scene.list.List().Add(dojo);
+    ASSERT_TRUE(scene.FramesUntil([&] { return dojo->m_state == DojoScreen::DOJO_SHOWN; }));
+    ASSERT_NE(dojo->m_optionsButton, nullptr);
+    ASSERT_NE(dojo->m_optionsButton->m_ownedEntity, nullptr);
+    scene.Swipe(dojo->m_optionsButton->m_position);
+    OptionsScreen* options = nullptr;
+    ASSERT_TRUE(scene.FramesUntil([&] { return (options = scene.Find<OptionsScreen>()) != nullptr; }));
+    ASSERT_TRUE(scene.FramesUntil([&] { return options->m_backButton != nullptr; }));
+    scene.Swipe(options->m_backButton->m_position);
+    ASSERT_TRUE(scene.FramesUntil([&] { return dojo->m_state == DojoScreen::DOJO_SHOWN; }));
+    EXPECT_EQ(scene.Find<OptionsScreen>(), nullptr);
+    UnlinkDojoFromScreens();
 }
 
 }  // namespace
