@@ -1,6 +1,8 @@
 // The end of a game driven frame by frame: the title, the ARCADE bonus
 // board, the results recorded once, the panel and the retry and quit
 // buttons sliced through touch points; restored states; the ZEN reveal.
+#include "engine/text/StringTableWriter.h"
+#include "engine/text/StringTables.h"
 #include "game/menus/gameover/BonusScreen.h"
 #include "game/menus/gameover/FruitFactControl.h"
 #include "game/menus/gameover/GameOverScreen.h"
@@ -256,6 +258,42 @@ TEST(ResultsPanelTest, TheZenRevealPlaysOneCueAnIconAndClassifiesNothingShort)
         scene.list.List().Remove(panel);
         delete panel;
     }
+}
+
+// A translated combo text is a format with one number: a stray "%s" or
+// "%n" in it is shown as it stands, never read as an argument.
+TEST(ResultsPanelTest, TheComboTextTakesOnlyItsNumber)
+{
+    std::vector<StringTableKey> keys;
+    std::vector<std::string> texts;
+    for (int id = 0; id <= 158; ++id) {
+        char key[8];
+        std::snprintf(key, sizeof(key), "S%04d", id);
+        keys.push_back({key, static_cast<std::uint32_t>(id)});
+        texts.push_back(id == 158 ? "%s fruit, %n %d in a row %%" : "");
+    }
+    SortStringTableKeys(keys);
+    const auto header = WriteStringTableHeaderFile("translations", keys);
+    const auto english = WriteStringTableLanguageFile("translations", texts);
+    LoadStringTables(0, [&](const char* path) -> std::optional<std::vector<std::uint8_t>> {
+        const std::string name = path;
+        if (name == "stringtables/translations_header.str")
+            return header;
+        if (name == "stringtables/translations_english_us.str")
+            return english;
+        return std::nullopt;
+    });
+    MenuScene scene;
+    g_globals.gameMode = GameMode::ZEN;
+    for (int i = 0; i < 4; ++i)
+        scene.save.bestCombo.Append(i);
+    auto* panel = new FruitFactControl;
+    scene.list.List().Add(panel);
+    panel->Init();
+    EXPECT_EQ(FruitFactControl::GetComboText(), "%s fruit, %n 4 in a row %");
+    scene.list.List().Remove(panel);
+    delete panel;
+    UnloadStringTables();
 }
 
 TEST(ResultsPanelTest, ClippedQuadsAndTheChallengeText)
