@@ -7,6 +7,7 @@
 #include "tools/zestrel-assets/FileBytes.h"
 #include "tools/zestrel-assets/FontBuilder.h"
 #include "tools/zestrel-assets/FruitLooks.h"
+#include "tools/zestrel-assets/MenuTextureBuilder.h"
 #include "tools/zestrel-assets/ModelBuilder.h"
 #include "tools/zestrel-assets/PlayTextureBuilder.h"
 #include "tools/zestrel-assets/PowerTextureBuilder.h"
@@ -97,6 +98,7 @@ bool BuildPack(const std::string& dataFolder, const std::string& installFolder, 
         return false;
     AddStandInModels(archive, looks);
     AddDojoTextures(archive);
+    AddMenuTextures(archive);
     fs::create_directories(installFolder, code);
     return archive.Write((fs::path(installFolder) / "fruit.bin").string(), password, error);
 }

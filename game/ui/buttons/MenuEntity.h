@@ -23,6 +23,8 @@ public:
     // A bomb's hit flag.
     virtual bool IsHit() const = 0;
     virtual void SetScattered() = 0;
+    // A bomb's falls-under-gravity flag: a back or quit bomb let go.
+    virtual void SetFalling(bool falling) = 0;
     // As if a blade cut it from the left (OnHit with no attacker and cut
     // velocity (1, 0, 0)).
     virtual void HitFromLeft() = 0;

@@ -97,6 +97,7 @@ public:
     void SetSplit() override { m_split = true; }
     bool IsHit() const override { return m_hit; }
     void SetScattered() override { m_scattered = true; }
+    void SetFalling(bool falling) override { m_falling = falling; }
     void HitFromLeft() override { Cut(); }
     void Leave() override
     {
@@ -145,6 +146,7 @@ public:
     bool m_split = false;
     bool m_hit = false;
     bool m_scattered = false;
+    bool m_falling = false;
     bool m_left = false;
     int m_halfSpins = 0;
     Brimsel::Delegate0<void> m_onHit;
