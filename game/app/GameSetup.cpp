@@ -14,6 +14,8 @@
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
+#include "game/menus/dojo/BladeSoundService.h"
+#include "game/menus/dojo/DojoSetup.h"
 #include "game/play/blade/SlashShared.h"
 #include "game/play/bombs/Bomb.h"
 #include "game/play/camera/FruitCamera.h"
@@ -24,6 +26,7 @@
 #include "game/play/powerups/PowerUpManager.h"
 #include "game/play/round/GameState.h"
 #include "game/play/round/RoundFlow.h"
+#include "game/play/services/PlayServices.h"
 #include "game/play/splats/SplatEntity.h"
 #include "game/progress/achievements/AchievementManager.h"
 #include "game/progress/awards/BonusAwardManager.h"
@@ -32,6 +35,7 @@
 #include "game/progress/scores/HighScoreTable.h"
 #include "game/progress/settings/SystemSettings.h"
 #include "game/shared/GameGlobals.h"
+#include "game/shared/LocalisedTexture.h"
 #include "game/ui/overlays/NotificationBannerMaker.h"
 
 #include <cstring>
@@ -82,9 +86,24 @@ void Game::Init(int, char**)
 
 namespace {
 
+BladeSoundService g_bladeSounds;
+
 std::int32_t AddPrimaryStat(const char* name, std::int32_t delta, bool notify)
 {
     return g_globals.saveData->AddStat(name, HashNameLower(name), delta, false, notify);
+}
+
+// A post to the social network finished; 0 is success.
+void OnPostResult(int result)
+{
+    if (result == 0)
+        g_globals.saveData->AddStat("twitterbook_posts", HashNameLower("twitterbook_posts"), 1, true, true);
+}
+
+void OnP2PCancelled(bool, bool value)
+{
+    g_globals.saveData->p2pCancelled = value;
+    g_globals.p2pSessionActive = false;
 }
 
 void ResetSession()
@@ -126,8 +145,12 @@ void LoadProfile()
 
     Brimsel::NetworkManager& network = Brimsel::NetworkManager::GetInstance();
     network.ApplyLocalisedDialogTexts();
+    network.SetPostResultDelegate(Brimsel::NetworkManager::PostResultDelegate(&OnPostResult));
+    network.SetP2PCancelledDelegate(Brimsel::NetworkManager::P2PCancelledDelegate(&OnP2PCancelled));
     network.Initialise(nullptr);
     network.ReadPreferredNetwork(*g_globals.saveData);
+    g_globals.p2pSessionActive = true;
+    OnP2PCancelled(false, true);
 
     // A saved file holds 1 for a switched-off channel; the live statistics
     // go back to 0 and the next save raises them again.
@@ -151,6 +174,14 @@ void SetUpPlay()
 {
     ParticleManager::GetInstance().LoadDefinitions();
     PowerUpManager::GetInstance().LoadDefinitions();
+    g_globals.camera = new FruitCamera;
+    g_globals.camera->SetProjection(1.0f, 10000.0f, 16.95f, 11.3f);
+    g_globals.pointerX = 0.0f;
+    g_globals.pointerY = 0.0f;
+    g_globals.pointerPressed = false;
+    g_globals.pointerReleased = false;
+    g_globals.pointerDown = false;
+    g_globals.timeControl = nullptr;
     LoadFruitDefinitions();
     LoadFruitModels();
     LoadBombResources();
@@ -218,6 +249,9 @@ void SetUpGame()
     Brimsel::InputManager::GetInstance().CreateDevices();
     LoadProfile();
     SetUpPlay();
+    g_globals.backIconTexture = LoadLocalisedTexture("back_icon.tex");
+    SetUpDojo();
+    SetProgressService(&g_bladeSounds);
 }
 
 void TearDownGame()
@@ -226,12 +260,15 @@ void TearDownGame()
     HighScoreTable::GetInstance().Clear();
     Brimsel::NetworkManager::GetInstance().Shutdown();
     AchievementManager::GetInstance()->Clear();
+    ShutDownDojo();
+    SetProgressService(nullptr);
     delete g_globals.saveData;
     g_globals.saveData = nullptr;
     delete g_globals.systemSettings;
     g_globals.systemSettings = nullptr;
     delete g_globals.soundEffectPool;
     g_globals.soundEffectPool = nullptr;
+    g_globals.backIconTexture = nullptr;
     FileSystemList::UnmountAll();
     UnloadStringTables();
     Brimsel::InputManager::GetInstance().Shutdown();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SmartPtr.h"
+#include "engine/render/Texture.h"
 #include "game/shared/GameMode.h"
 
 #include <cstdint>
@@ -72,6 +74,8 @@ struct GameGlobals {
     GameOverScreen* gameOverScreen = nullptr;
     TutorialControl* tutorialControl = nullptr;
     std::int32_t allPointsCopy = 0;
+    // The label of every screen's back bomb, loaded once by the set-up.
+    Brimsel::SmartPtr<Brimsel::Texture> backIconTexture;
     TimeControl* timeControl = nullptr;
     SoundEffectPool* soundEffectPool = nullptr;
     std::int32_t elapsedMilliseconds = 0;

@@ -130,7 +130,14 @@ void main()
     vec3 n = vec3(0.0);
     if (uHasNormal) {
         mat3 worldView = mat3(uView * uWorld);
-        n = transpose(inverse(worldView)) * aNormal;
+        // The cofactor matrix is the inverse transpose times the determinant;
+        // it stays defined for a model scaled flat, such as the backdrop quad,
+        // whose normals then keep pointing out of its plane.
+        mat3 cofactor = mat3(cross(worldView[1], worldView[2]), cross(worldView[2], worldView[0]),
+                             cross(worldView[0], worldView[1]));
+        float determinant = dot(worldView[0], cofactor[0]);
+        n = cofactor * aNormal;
+        if (determinant != 0.0) n /= determinant;
         if (uNormalize && dot(n, n) > 0.0) n = normalize(n);
     }
     vec3 toEye = dot(viewPosition.xyz, viewPosition.xyz) > 0.0 ? -normalize(viewPosition.xyz) : vec3(0.0, 0.0, 1.0);

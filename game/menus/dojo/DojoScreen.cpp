@@ -25,7 +25,6 @@ TextureRef DojoScreen::s_aboutLabel;
 TextureRef DojoScreen::s_optionsLabel;
 TextureRef DojoScreen::s_achievementsLabel;
 TextureRef DojoScreen::s_loadingTexture;
-TextureRef DojoScreen::s_backIconTexture;
 
 namespace {
 
@@ -55,14 +54,13 @@ void DojoScreen::LoadTextures()
     s_optionsLabel = LoadLocalisedTexture("settingsring.tex");
     s_achievementsLabel = LoadLocalisedTexture("achievements_screen.tex");
     s_loadingTexture = LoadLocalisedTexture("loading.tex");
-    s_backIconTexture = LoadLocalisedTexture("back_icon.tex");
     s_texturesLoaded = true;
 }
 
 void DojoScreen::UnloadTextures()
 {
     for (TextureRef* texture : {&s_dojoTitleTexture, &s_mentorTexture, &s_shopLabel, &s_aboutLabel, &s_optionsLabel,
-                                &s_achievementsLabel, &s_loadingTexture, &s_backIconTexture})
+                                &s_achievementsLabel, &s_loadingTexture})
         texture->Reset();
     BaseScreen::UnloadTextures();
     s_texturesLoaded = false;
@@ -99,7 +97,7 @@ void DojoScreen::CreateButtons()
     };
     if (!m_backButton) {
         const int bomb = MenuWorld::GetInstance() ? MenuWorld::GetInstance()->GetFruitCount() : -1;
-        m_backButton = MakeButton(s_backIconTexture, Vector3{185.0f, -106.0f, 0.0f}, &DojoScreen::OnBack, bomb);
+        m_backButton = MakeButton(g_globals.backIconTexture, Vector3{185.0f, -106.0f, 0.0f}, &DojoScreen::OnBack, bomb);
         m_backButton->m_backKey = true;
         add(m_backButton);
         if (hint)

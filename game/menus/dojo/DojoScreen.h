@@ -54,8 +54,6 @@ public:
     static TextureRef s_optionsLabel;
     static TextureRef s_achievementsLabel;
     static TextureRef s_loadingTexture;
-    // The back bomb's label, until the shared one of the set-up arrives.
-    static TextureRef s_backIconTexture;
 
 private:
     void OpenSubScreen(int state);

@@ -32,7 +32,6 @@ float ShopScreen::s_rowBob = 0.0f;
 std::array<std::string, kItemKindCount> ShopScreen::s_kindLabels;
 int ShopScreen::s_lastRowKind = -1;
 TextureRef ShopScreen::s_loadingTexture;
-TextureRef ShopScreen::s_backIconTexture;
 TextureRef ShopScreen::s_dividerTexture;
 TextureRef ShopScreen::s_dialogTexture;
 TextureRef ShopScreen::s_lockedTexture;
@@ -84,7 +83,6 @@ ShopScreen::~ShopScreen() { ShopScreen::Release(); }
 void ShopScreen::LoadTextures()
 {
     s_loadingTexture = LoadLocalisedTexture("loading.tex");
-    s_backIconTexture = LoadLocalisedTexture("back_icon.tex");
     s_dividerTexture = LoadLocalisedTexture("scratch_deviders.tex");
     s_dialogTexture = LoadLocalisedTexture("dialog_box_shop.tex");
     s_lockedTexture = LoadLocalisedTexture("locked.tex");
@@ -99,8 +97,8 @@ void ShopScreen::LoadTextures()
 
 void ShopScreen::UnloadTextures()
 {
-    for (TextureRef* texture : {&s_loadingTexture, &s_backIconTexture, &s_dividerTexture, &s_dialogTexture,
-                                &s_lockedTexture, &s_selectItemTexture, &s_selectedTexture, &s_selectedSmallTexture,
+    for (TextureRef* texture : {&s_loadingTexture, &s_dividerTexture, &s_dialogTexture, &s_lockedTexture,
+                                &s_selectItemTexture, &s_selectedTexture, &s_selectedSmallTexture,
                                 &s_lockedStrokeTexture, &s_newItemSmallTexture, &s_backgroundTexture})
         texture->Reset();
     s_texturesLoaded = false;
@@ -300,7 +298,7 @@ void ShopScreen::BuildBackButton()
     const float W = GetVirtualScreenWidth();
     const float H = GetVirtualScreenHeight();
     auto* button =
-        new MenuButton(s_backIconTexture, Vector3{W * 0.5f - 55.0f, 55.0f - H * 0.5f, 0.0f},
+        new MenuButton(g_globals.backIconTexture, Vector3{W * 0.5f - 55.0f, 55.0f - H * 0.5f, 0.0f},
                        ButtonDelegate::Callee<ShopScreen>(this, &ShopScreen::OnBack).ToDelegate(),
                        MenuWorld::GetInstance() ? MenuWorld::GetInstance()->GetFruitCount() : -1, Vector3{}, Nothing());
     button->Init();

@@ -68,8 +68,6 @@ public:
     static int s_lastRowKind;
 
     static TextureRef s_loadingTexture;
-    // The back bomb's label, until the shared one of the set-up arrives.
-    static TextureRef s_backIconTexture;
     static TextureRef s_dividerTexture;
     static TextureRef s_dialogTexture;
     static TextureRef s_lockedTexture;

@@ -3,17 +3,10 @@
 #include "engine/core/Colour.h"
 #include "engine/core/SmartPtr.h"
 #include "engine/render/Texture.h"
+#include "game/shared/BladeColourMode.h"
 
 #include <array>
 #include <cstdint>
-
-// How the blade colour moves through its key colours.
-enum class BladeColourMode : std::int32_t {
-    NONE = 0,  // the keys spread along each trail
-    LERP = 1,  // the colour runs through the keys over time
-    PER_SLASH = 2,  // each stroke takes the next key
-    CONTINUOUS = 3,  // stored; nothing moves the colour
-};
 
 constexpr int kBladeKeyCapacity = 16;
 
@@ -64,7 +57,3 @@ void SetBladeShape(bool slashFlash, bool flipUpsideDown, float length, float sta
 // Moves the colour phase by amount x the colour speed and recomputes the
 // current colour (not for an amount of 0); out, when given, receives it.
 void AdvanceBladeColour(float amount, Colour* out);
-
-// "NONE", "LERP", "PER_SLASH", "CONTINUOUS" in any letter case; anything else
-// is NONE.
-BladeColourMode ParseBladeColourMode(const char* name);

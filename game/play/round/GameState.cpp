@@ -27,6 +27,9 @@
 #include "game/play/slicing/SlicingSetup.h"
 #include "game/play/splats/SplatEntity.h"
 #include "game/play/waves/WaveManager.h"
+#include "game/progress/items/GameBackground.h"
+#include "game/progress/items/ItemManager.h"
+#include "game/progress/network/NetworkManager.h"
 #include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
@@ -34,7 +37,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 GameStateVariables g_gameState;
@@ -186,6 +188,14 @@ void DrawBombFlash()
     UnbindOrNone(g_gameState.flashTexture);
 }
 
+// The equipped blade's loop follows the strongest slash of the frame while
+// play runs.
+void FollowSwipeLevel(float level)
+{
+    if (!g_globals.paused)
+        ItemManager::GetInstance().ApplyBladeLoopVolume(level);
+}
+
 void ReleaseEntityHeapSpace()
 {
     EntityManager& entities = EntityManager::GetInstance();
@@ -198,15 +208,6 @@ void ReleaseEntityHeapSpace()
 }  // namespace
 
 void SetLogoSource(LogoSource source) { g_logoSource = source; }
-
-void LoadGameBackground(const char* name)
-{
-    char file[128];
-    std::snprintf(file, sizeof file, "%s%s.tex", name != nullptr ? name : "gb_game", "");
-    g_gameState.gameBackground = LoadLocalisedTexture(file);
-}
-
-Brimsel::SmartPtr<Brimsel::Texture> GetGameBackground() { return g_gameState.gameBackground; }
 
 bool IsSingleTouchTap()
 {
@@ -308,7 +309,7 @@ void Init(int)
         return;
     RoundScreens& screens = GetRoundScreens();
     screens.CreateControls();
-    if (!g_gameState.gameBackground)
+    if (!GetGameBackground())
         LoadGameBackground(nullptr);
     g_globals.paused = false;
     g_gameState.resumeRequested = false;
@@ -316,8 +317,6 @@ void Init(int)
     g_globals.menuSlide = -1.0f;
     g_globals.menuMode = true;
 
-    if (g_globals.camera == nullptr)
-        g_globals.camera = new FruitCamera;
     g_entityMemory = std::make_unique<EntityMemory>(kEntityHeapBytes);
     SetUpSlicing();
     EntityManager& entities = EntityManager::GetInstance();
@@ -327,6 +326,7 @@ void Init(int)
     InstallGameWaves(true);
     InstallGamePowers(true);
     InstallRoundFlowService(true);
+    GetSlashHooks().swipeSoundLevel = Brimsel::Delegate1<void, float>(&FollowSwipeLevel);
     WaveManager::GetInstance().Load();
     RegisterGameInputActions();
     for (int i = 0; i < kReserveEach; ++i) {
@@ -369,6 +369,7 @@ void Update(float dt, bool active)
     if (g_globals.soundEffectPool != nullptr)
         g_globals.soundEffectPool->Update();
     UpdateGameMusic(dt);
+    ItemManager::GetInstance().UpdateBladeSounds(dt);
 
     SaveData* save = g_globals.saveData;
     float cameraDt = dt;
@@ -444,6 +445,7 @@ void Update(float dt, bool active)
     if (g_globals.fastForward)
         g_gameState.speedFactor = IsSingleTouchTap() ? std::min(g_gameState.speedFactor * 2.0f, 5.0f)
                                                      : std::min(g_gameState.speedFactor, 5.0f);
+    Brimsel::NetworkManager::GetInstance().Update(dt);
     UpdateFuseCue();
 
     if (g_globals.roundStartPending) {
@@ -471,11 +473,12 @@ void Draw(float time, bool draw)
         display.SetAmbientColour(Colour(0xff000000u));
         ApplyCamera(CameraView::Camera);
 
-        BindOrNone(g_gameState.gameBackground);
+        const Brimsel::SmartPtr<Brimsel::Texture> background = GetGameBackground();
+        BindOrNone(background);
         MatrixManager::World().LoadIdentity();
         PlaceWorld({w + 1.0f, h + 1.0f, 0.0f}, {0.0f, 0.0f, -5999.0f});
         DrawQuadUV(Colour::FromTintedARGB(screens.GetWorldTint(), 0xffffffffu), 0.125f, 0.875f, 0.21875f, 0.78125f);
-        UnbindOrNone(g_gameState.gameBackground);
+        UnbindOrNone(background);
 
         display.SetDepthWrite(true);
         display.SetDepthTest(true);
@@ -557,9 +560,10 @@ void Exit()
     ReleaseEntityHeapSpace();
     InstallGameWaves(false);
     InstallRoundFlowService(false);
+    GetSlashHooks().swipeSoundLevel = Brimsel::Delegate1<void, float>();
     g_globals.paused = false;
     g_gameState.initialised = false;
-    g_gameState.gameBackground = Brimsel::SmartPtr<Brimsel::Texture>();
+    ReleaseGameBackground();
     g_gameState.logoTexture = Brimsel::SmartPtr<Brimsel::Texture>();
 }
 

@@ -26,7 +26,6 @@ struct GameStateVariables {
     bool initialised = false;
     float logoTimer = 1.5f;
     Brimsel::SmartPtr<Brimsel::Texture> logoTexture;
-    Brimsel::SmartPtr<Brimsel::Texture> gameBackground;
     Brimsel::SmartPtr<Brimsel::Texture> flashTexture;
     Vector3 bombFlashCentre;
     Colour screenFlashColour{0xffffffffu};
@@ -51,10 +50,6 @@ extern GameStateVariables g_gameState;
 // Where the first frames take the maker's logo from (the game object's copy).
 using LogoSource = Brimsel::SmartPtr<Brimsel::Texture> (*)();
 void SetLogoSource(LogoSource source);
-
-// The game background: "%s.tex" of the name, "gb_game.tex" for null.
-void LoadGameBackground(const char* name);
-Brimsel::SmartPtr<Brimsel::Texture> GetGameBackground();
 
 // Frame-update helpers of the game state.
 void UpdateGameMusic(float dt);

@@ -19,8 +19,10 @@
 #include "game/play/slicing/Scoring.h"
 #include "game/play/splats/SplatEntity.h"
 #include "game/play/waves/WaveManager.h"
+#include "game/progress/items/ItemManager.h"
 #include "game/progress/save/DayNumber.h"
 #include "game/progress/save/SaveData.h"
+#include "game/progress/settings/SystemSettings.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
 
@@ -331,7 +333,7 @@ bool SaveGame(bool withSession)
 {
     g_gameState.saveInProgress = true;
     RoundScreens& screens = GetRoundScreens();
-    bool written = screens.SaveItems();
+    bool written = ItemManager::GetInstance().Save(g_saveVersion.c_str());
 
     SaveData* live = Save();
     if (live != nullptr) {
@@ -396,7 +398,8 @@ bool SaveGame(bool withSession)
             copy.AddStat("musicOff", HashNameLower("musicOff"), 1, false, true);
         written = copy.Save(g_saveVersion.c_str()) && written;
     }
-    written = screens.SaveSettings() && written;
+    if (g_globals.systemSettings != nullptr)
+        written = g_globals.systemSettings->Save(g_saveVersion.c_str()) && written;
     g_gameState.saveInProgress = false;
     return written;
 }

@@ -16,11 +16,10 @@ struct GameOverSnapshot {
     bool setScore = false;
 };
 
-// What the game state and the round flow need of the HUD, the control list,
-// the title, pause and game-over screens, the items and the settings. The
-// interface and menu floors install the real one; the defaults stand for a
-// game without them: no controls, no screens, nothing to save beside the
-// save record.
+// What the game state and the round flow need of the HUD, the control list
+// and the title, pause and game-over screens. The interface and menu floors
+// install the real one; the defaults stand for a game without them: no
+// controls, no screens.
 class RoundScreens {
 public:
     virtual ~RoundScreens() = default;
@@ -67,11 +66,6 @@ public:
 
     // A round is being played: no menu slides, no countdown, no menu up.
     virtual bool IsGameplayActive();
-
-    // The items file and the settings file, each written whole or not at
-    // all; false when writing failed.
-    virtual bool SaveItems() { return true; }
-    virtual bool SaveSettings() { return true; }
 };
 
 RoundScreens& GetRoundScreens();

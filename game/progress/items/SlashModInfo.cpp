@@ -1,14 +1,13 @@
 #include "game/progress/items/SlashModInfo.h"
 
-#include "engine/core/NameHash.h"
 #include "game/progress/items/ItemLook.h"
+#include "game/shared/BladeColourMode.h"
 #include "game/shared/GameDataParsing.h"
 #include "game/shared/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -17,19 +16,6 @@ std::string TextOf(const char* text) { return text != nullptr ? text : ""; }
 const char* NameOrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 }  // namespace
-
-std::int32_t ParseBladeColourModeName(const char* text)
-{
-    static constexpr std::array<const char*, 4> kNames = {"NONE", "LERP", "PER_SLASH", "CONTINUOUS"};
-    if (text == nullptr || *text == '\0')
-        return 0;
-    const std::uint32_t hash = HashNameLower(text);
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (HashNameLower(kNames[i]) == hash)
-            return static_cast<std::int32_t>(i);
-    }
-    return 0;
-}
 
 SlashModInfo::~SlashModInfo() = default;
 
@@ -78,7 +64,7 @@ void SlashModInfo::Load(const TiXmlElement& element)
 void SlashModInfo::LoadBladeSettings(const TiXmlElement& element)
 {
     ReadFloatAttribute(element, "speed", m_speed);
-    m_colourMode = ParseBladeColourModeName(element.Attribute("type"));
+    m_colourMode = static_cast<std::int32_t>(ParseBladeColourMode(element.Attribute("type")));
     m_particles = TextOf(element.Attribute("particles"));
     m_releaseParticles = TextOf(element.Attribute("release_particles"));
     m_contactParticles = TextOf(element.Attribute("contact_particles"));

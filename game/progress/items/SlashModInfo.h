@@ -41,7 +41,3 @@ public:
     SoundSet m_comboSounds;
     LoopingSound m_loopSound;
 };
-
-// "NONE", "LERP", "PER_SLASH", "CONTINUOUS" in any letter case as 0..3;
-// anything else, or no text, is 0.
-std::int32_t ParseBladeColourModeName(const char* text);

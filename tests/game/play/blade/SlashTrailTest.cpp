@@ -187,21 +187,6 @@ TEST_F(SlashTrailTest, AFinishedStrokeLeavesAFadingCopyThatIsGoneAfterTwoSeconds
     EXPECT_EQ(m_slash->GetStrip(0), nullptr) << "releasing twice is harmless";
 }
 
-TEST(BladeColourMode, NamesInAnyCase)
-{
-    const std::pair<const char*, BladeColourMode> names[] = {
-        {"lerp", BladeColourMode::LERP},
-        {"PER_SLASH", BladeColourMode::PER_SLASH},
-        {"Continuous", BladeColourMode::CONTINUOUS},
-        {"NONE", BladeColourMode::NONE},
-        {"rainbow", BladeColourMode::NONE},
-        {"", BladeColourMode::NONE},
-        {nullptr, BladeColourMode::NONE},
-    };
-    for (const auto& [name, mode] : names)
-        EXPECT_EQ(ParseBladeColourMode(name), mode) << (name != nullptr ? name : "null");
-}
-
 class BladeStyleTest : public ::testing::Test {
 protected:
     void TearDown() override

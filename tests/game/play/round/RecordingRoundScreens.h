@@ -5,13 +5,12 @@
 #include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
 
-#include <string>
 #include <vector>
 
 // The HUD and the screens as far as the round needs them: a title screen
 // state, a pause screen, a game-over screen per GameOver, the mode timer of
 // ARCADE and ZEN (60.9 s; it ends the round whenever it is below 0.5 s and
-// no menu is up) and the order in which the files were written.
+// no menu is up).
 class RecordingRoundScreens : public RoundScreens {
 public:
     void CreateControls() override { ++m_created; }
@@ -55,17 +54,6 @@ public:
         return snapshot;
     }
 
-    bool SaveItems() override
-    {
-        m_written.emplace_back("ItemSave.xml");
-        return true;
-    }
-    bool SaveSettings() override
-    {
-        m_written.emplace_back("ZLSystemSave.xml");
-        return true;
-    }
-
     int m_created = 0;
     int m_destroyed = 0;
     int m_resets = 0;
@@ -75,5 +63,4 @@ public:
     std::int32_t m_pauseState = 0;
     float m_timeLeft = 60.9f;
     std::vector<std::int32_t> m_gameOvers;
-    std::vector<std::string> m_written;
 };

@@ -22,8 +22,11 @@
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/round/RoundFlow.h"
 #include "game/play/waves/WaveManager.h"
+#include "game/progress/items/GameBackground.h"
+#include "game/progress/items/ItemManager.h"
 #include "game/progress/save/SaveData.h"
 #include "game/progress/save/SavePath.h"
+#include "game/progress/settings/SystemSettings.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/LocalisedTexture.h"
 #include "platform/input/InputContext.h"
@@ -73,6 +76,8 @@ protected:
         g_gameState = GameStateVariables();
         m_save = SaveData();
         g_globals.saveData = &m_save;
+        g_globals.systemSettings = &m_settings;
+        g_globals.camera = new FruitCamera;
         g_globals.soundEffectPool = &m_cues;
         g_globals.soundOn = true;
         g_globals.criticalCounter = m_save.criticalChance;
@@ -242,6 +247,7 @@ protected:
     ScopedValue<GameGlobals> m_globals{g_globals};
     ScopedXmlScrambling m_scrambling{true};
     SaveData m_save;
+    SystemSettings m_settings{Brimsel::DisplayManagerPC::Instance()};
     SoundEffectPool m_cues;
     RecordingRoundScreens m_screens;
     Touch* m_touch = nullptr;
@@ -264,6 +270,22 @@ TEST_F(RoundTest, SetUpBuildsTheWorldOnceAndAReserveOfEntities)
     EXPECT_FALSE(WaveManager::GetInstance().m_globalProbabilities.empty());
     for (const char* texture : {"gb_game.tex", "hud_fruit.tex", "score.tex", "new_best_score.tex", "TL_logo.tex"})
         EXPECT_FALSE(LocalisedTexturePath(texture).empty()) << texture;
+}
+
+// The background the item set-up equipped is the one the game state keeps;
+// without one it loads the default.
+TEST_F(RoundTest, TheEquippedBackgroundStaysThroughTheSetUp)
+{
+    const Brimsel::SmartPtr<Brimsel::Texture> plain = GetGameBackground();
+    ASSERT_NE(plain, nullptr);
+    GameState::Exit();
+    EXPECT_EQ(GetGameBackground(), nullptr);
+    LoadGameBackground("bg_dusk");
+    const Brimsel::SmartPtr<Brimsel::Texture> dusk = GetGameBackground();
+    ASSERT_NE(dusk, nullptr);
+    EXPECT_NE(dusk.Get(), plain.Get());
+    GameState::Init(0);
+    EXPECT_EQ(GetGameBackground().Get(), dusk.Get());
 }
 
 // Swipes slice thrown fruit and the score grows.
@@ -336,7 +358,7 @@ TEST_F(RoundTest, TheSameScriptGivesTheSameRound)
 
 // A round saved in the middle comes back at the next start paused in the
 // same wave, with the same throws to come, the same fruit in flight and the
-// same score; the save wrote its three files in order.
+// same score.
 TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
 {
     StartRoundOf(GameMode::CLASSIC);
@@ -347,7 +369,6 @@ TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
     PlayUntilFruitFly();
     ASSERT_TRUE(m_screens.m_gameOvers.empty());
     ASSERT_TRUE(SaveGame(true));
-    EXPECT_EQ(m_screens.m_written, (std::vector<std::string>{"ItemSave.xml", "ZLSystemSave.xml"}));
 
     WaveManager& waves = WaveManager::GetInstance();
     const std::int32_t score = g_globals.score;
@@ -383,6 +404,68 @@ TEST_F(RoundTest, ARoundSavedMidwayIsRestoredWhereItStood)
         Frame();
     EXPECT_FALSE(g_globals.paused);
     EXPECT_EQ(m_screens.m_gameOvers.size(), 1u);
+}
+
+// Every save writes the inventory, the save record and the settings, each
+// scrambled and whole: nothing half written stays behind, and a file that
+// cannot be replaced fails the save while the others are still written.
+TEST_F(RoundTest, ASaveWritesItsThreeFilesWholeAndScrambled)
+{
+    StartRoundOf(GameMode::CLASSIC);
+    for (int i = 0; i < 60 * 8; ++i) {
+        Play();
+        Frame();
+    }
+    g_globals.coins = 12;
+    m_settings.m_language = 1;
+    ASSERT_TRUE(SaveGame(true));
+
+    struct Written {
+        const char* name;
+        const char* root;
+        const char* element;  // null: the root
+        const char* attribute;
+        int value;
+    };
+    const auto check = [](const Written& file) {
+        SCOPED_TRACE(file.name);
+        std::string path;
+        ASSERT_TRUE(BuildSavePath(file.name, path));
+        const std::string bytes = ReadBytes(path);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.find(file.root), std::string::npos) << "written in the clear";
+        TiXmlDocument document;
+        ASSERT_TRUE(LoadFile(document, path.c_str()));
+        const TiXmlElement* element = document.FirstChildElement(file.root);
+        ASSERT_NE(element, nullptr);
+        if (file.element != nullptr)
+            element = element->FirstChildElement(file.element);
+        ASSERT_NE(element, nullptr);
+        int value = -1;
+        element->QueryIntAttribute(file.attribute, &value);
+        EXPECT_EQ(value, file.value);
+    };
+    ASSERT_GT(g_globals.score, 0);
+    for (const Written& file : {Written{"ItemSave.xml", "item_save_file", nullptr, "coins", 12},
+                                Written{"VaradoZuziRO.xml", "save_file", "state", "score", g_globals.score},
+                                Written{"ZLSystemSave.xml", "save_file", "locale", "language", 1}})
+        check(file);
+    const std::filesystem::path folder = std::filesystem::path(GetSaveFilePath()).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // The inventory's place taken by a folder: the save says it failed, the
+    // other two files still take the new values.
+    std::string items;
+    ASSERT_TRUE(BuildSavePath(ItemManager::kSaveFile, items));
+    std::filesystem::remove(items);
+    std::filesystem::create_directory(items);
+    m_settings.m_language = 0;
+    g_globals.coins = 30;
+    EXPECT_FALSE(SaveGame(true));
+    check({"ZLSystemSave.xml", "save_file", "locale", "language", 0});
+    check({"VaradoZuziRO.xml", "save_file", "state", "score", g_globals.score});
+    std::filesystem::remove(items);
 }
 
 // The save file's "state" element: its attributes in the writer's order,
