@@ -51,7 +51,7 @@ void SuperFruitHitControl::Draw(const Vector3&, int)
 {
     if (!m_text)
         return;
-    const Vector3 at = g_globals.camera != nullptr ? g_globals.camera->TransformPoint(m_position, false, true)
-                                                   : m_position;
+    const Vector3 at =
+        g_globals.camera != nullptr ? g_globals.camera->TransformPoint(m_position, false, true) : m_position;
     m_text->Draw(at, kLabelHeight * LabelScale(), 0.0f, m_colour);
 }
