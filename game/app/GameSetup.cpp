@@ -22,6 +22,7 @@
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/hud/HudFonts.h"
 #include "game/play/hud/HudRoundScreens.h"
+#include "game/play/hud/SuperFruitControl.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/powerups/PowerUpManager.h"
 #include "game/play/round/GameState.h"
@@ -191,10 +192,12 @@ void SetUpPlay()
     SetLogoSource(&GetOrLoadLogoTexture);
     LoadSharedFonts();
     InstallHud(true);
+    SuperFruitControl::Setup();
 }
 
 void TearDownPlay()
 {
+    SuperFruitControl::Shutdown();
     InstallHud(false);
     UnloadSharedFonts();
     SetLogoSource(nullptr);

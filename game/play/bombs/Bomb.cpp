@@ -367,6 +367,25 @@ void RemovePendingBombs()
     }
 }
 
+void MarkAllBombsHit()
+{
+    for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityBomb)) {
+        auto* bomb = static_cast<Bomb*>(entity);
+        bomb->m_exploded = true;
+        bomb->m_harmless = true;
+        bomb->m_shape.reset();
+    }
+}
+
+void StopAllBombs()
+{
+    for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityBomb)) {
+        auto* bomb = static_cast<Bomb*>(entity);
+        bomb->m_velocity = Vector3{};
+        bomb->m_acceleration = Vector3{};
+    }
+}
+
 int CountBombs(int kind, bool byKind)
 {
     int count = 0;

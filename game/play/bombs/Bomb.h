@@ -76,6 +76,11 @@ constexpr int kBlastBatchCapacity = 512;
 constexpr int kBombLimit = 30;
 
 void RemovePendingBombs();
+// Every listed bomb counts as hit already and harmless, with no shape a
+// slash could cross.
+void MarkAllBombsHit();
+// Every listed bomb hangs where it is until something pushes it.
+void StopAllBombs();
 int CountBombs(int kind, bool byKind);
 float HighestBombHeight();
 void DrawBombBlasts();

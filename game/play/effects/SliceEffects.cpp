@@ -162,6 +162,12 @@ void UpdateAndDrawSliceEffects(float dt)
     }
 }
 
+void ReleaseHeldSliceEffects()
+{
+    for (SliceEffect* node = List().head; node != nullptr; node = node->next)
+        node->fruit = nullptr;
+}
+
 SliceEffect* GetSliceEffectHead() { return List().head; }
 
 int GetSliceEffectCount() { return List().count; }

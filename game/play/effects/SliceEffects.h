@@ -28,6 +28,8 @@ void DestroySliceEffectPool();
 void SpawnSliceEffect(float x, float y, float z, float angle, float scale, int mesh, Fruit* fruit);
 void UpdateAndDrawSliceEffects(float dt);
 void RemoveSliceEffect(SliceEffect* node);
+// Flashes held on a fruit let go and run out.
+void ReleaseHeldSliceEffects();
 
 // The live flashes, newest first.
 SliceEffect* GetSliceEffectHead();

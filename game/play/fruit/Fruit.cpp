@@ -609,6 +609,16 @@ void DropAllFruit(bool all)
     }
 }
 
+void StopAllFruit()
+{
+    for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityFruit)) {
+        auto* f = static_cast<Fruit*>(entity);
+        f->m_velocity = Vector3{};
+        f->m_half2Velocity = Vector3{};
+        f->m_acceleration = Vector3{};
+    }
+}
+
 int CountFruit(bool byGroup, int group)
 {
     int count = 0;

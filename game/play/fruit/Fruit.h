@@ -98,6 +98,8 @@ private:
 
 // Every listed fruit (all), or those not yet thrown, drop without a miss.
 void DropAllFruit(bool all);
+// Every listed fruit, whole or in halves, hangs where it is until pushed.
+void StopAllFruit();
 // By group, or (without) those not yet thrown.
 int CountFruit(bool byGroup, int group);
 void DrawFruitShadows();
