@@ -3,9 +3,7 @@
 #include "game/play/hud/ScoreMultiplyerBoard.h"
 #include "game/play/hud/TimeControl.h"
 #include "game/play/hud/TimeSinkControl.h"
-#include "game/progress/items/ItemInfo.h"
-#include "game/progress/items/ItemKind.h"
-#include "game/progress/items/ItemManager.h"
+#include "game/play/services/PlayServices.h"
 #include "game/shared/GameGlobals.h"
 
 void HudPowerService::AddModeTime(float seconds)
@@ -20,18 +18,7 @@ void HudPowerService::ResetModeTimer()
         g_globals.timeControl->Reset();
 }
 
-bool HudPowerService::ReequipBlade()
-{
-    if (ItemManager::s_startupEquips > 0)
-        --ItemManager::s_startupEquips;
-    ItemInfo* blade = ItemManager::GetInstance().GetEquipped(kBladeKind);
-    if (blade == nullptr)
-        return false;
-    blade->Unequip();
-    blade->Equip();
-    blade->m_seen = true;
-    return true;
-}
+bool HudPowerService::ReequipBlade() { return GetProgressService().ReequipBlade(); }
 
 HUDControl3d* HudPowerService::CreateScoreBoard(PowerUp* /*owner*/)
 {

@@ -3,7 +3,7 @@
 #include "game/play/powerups/PowerHudService.h"
 
 // The power-ups' view of the HUD: the game clock they add to and reset, the
-// player's blade they hand back, and the board and time-bonus display of a
+// player's blade they hand back (through the progress service), and the board and time-bonus display of a
 // power that withholds its rewards until it ends.
 class HudPowerService final : public PowerHudService {
 public:

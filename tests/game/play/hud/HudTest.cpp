@@ -1,14 +1,12 @@
 // The HUD controls driven frame by frame with a fixed step, as the game
 // state's list update runs them: the score's count-up, the miss crosses, the
 // popup pool, the game clock's last seconds, the blitz backing loop, the
-// coin counter, the screen fade, and the player's blade handed back when a
-// power's blade look ends.
+// coin counter and the screen fade.
 #include "engine/core/GameRandom.h"
 #include "engine/core/NameHash.h"
 #include "engine/sound/SoundEffectPool.h"
 #include "engine/text/BitmapFont.h"
 #include "game/play/hud/CoinCounter.h"
-#include "game/play/hud/HudPowerService.h"
 #include "game/play/hud/HudRoundScreens.h"
 #include "game/play/hud/MissControl.h"
 #include "game/play/hud/ScoreControl.h"
@@ -19,9 +17,6 @@
 #include "game/play/hud/TimeSinkControl.h"
 #include "game/play/slicing/Scoring.h"
 #include "game/play/waves/WaveManager.h"
-#include "game/progress/items/ItemInfo.h"
-#include "game/progress/items/ItemKind.h"
-#include "game/progress/items/ItemManager.h"
 #include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
@@ -482,41 +477,6 @@ TEST_F(HudTest, ATimeBonusFliesIntoTheClockAndHoldsItAboveTheEnd)
     }
     EXPECT_NEAR(static_cast<float>(frames) * kFrame, 1.08f, 0.05f);
     EXPECT_NEAR(clock->m_timeLeft, before + 12.8f, 0.1f) << "doubled by the owned item";
-}
-
-// The blade a power's look covered comes back through the item manager: taken
-// off and put on again, marked seen, with the start-up count lowered; without
-// one the caller puts the default look back.
-TEST_F(HudTest, APowersBladeLookEndingPutsThePlayersBladeOnAgain)
-{
-    struct CountingBlade : ItemInfo {
-        void Equip() override { ++equips; }
-        void Unequip() override { ++unequips; }
-        int equips = 0;
-        int unequips = 0;
-    };
-    ScopedValue<int> startup{ItemManager::s_startupEquips, 0};
-    ItemManager& items = ItemManager::GetInstance();
-    ItemInfo* const players = items.GetEquipped(kBladeKind);
-    HudPowerService service;
-    if (players == nullptr) {
-        ItemManager::s_startupEquips = 1;
-        EXPECT_FALSE(service.ReequipBlade());
-        EXPECT_EQ(ItemManager::s_startupEquips, 0);
-    }
-    CountingBlade blade;
-    items.Equip(&blade, kBladeKind);
-    blade.equips = 0;
-    blade.m_seen = false;
-    ItemManager::s_startupEquips = 1;
-    EXPECT_TRUE(service.ReequipBlade());
-    EXPECT_EQ(blade.unequips, 1);
-    EXPECT_EQ(blade.equips, 1);
-    EXPECT_TRUE(blade.m_seen);
-    EXPECT_EQ(ItemManager::s_startupEquips, 0);
-    EXPECT_TRUE(service.ReequipBlade());
-    EXPECT_EQ(ItemManager::s_startupEquips, 0) << "never below nothing";
-    items.Equip(players, kBladeKind);
 }
 
 }  // namespace
