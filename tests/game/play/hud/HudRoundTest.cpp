@@ -378,6 +378,12 @@ TEST_F(HudRoundTest, ADeferringPowersBoardPaysItsPointsOnceAndNeverBelowNothing)
         EXPECT_EQ(board->m_deferredPoints, 0);
         AddScore(25, 0, false, false);
         Run(2.0f, true);
+        // The swipe under way ends and its combo closes while the power runs.
+        while (m_swipe != 0) {
+            Play();
+            Frame();
+        }
+        Run(0.5f);
         EXPECT_EQ(g_globals.score, scoreBefore) << "nothing reaches the score while the power holds it back";
         const int withheld = power->m_deferredPoints;
         ASSERT_GE(withheld, 25);
