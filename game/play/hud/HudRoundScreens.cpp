@@ -1,5 +1,6 @@
 #include "game/play/hud/HudRoundScreens.h"
 
+#include "game/play/hud/HudPowerService.h"
 #include "game/play/hud/MissControl.h"
 #include "game/play/hud/ScoreControl.h"
 #include "game/play/hud/SpeedControl.h"
@@ -26,6 +27,7 @@ constexpr std::array<CrossPlace, 3> kCrosses = {
 
 HudRoundScreens g_hudScreens;
 HudPopupService g_hudPopups;
+HudPowerService g_hudPowers;
 
 ControlList* List() { return g_globals.controlList; }
 
@@ -201,4 +203,5 @@ void InstallHud(bool install)
 {
     SetRoundScreens(install ? &g_hudScreens : nullptr);
     SetPopupService(install ? &g_hudPopups : nullptr);
+    SetPowerHudService(install ? &g_hudPowers : nullptr);
 }

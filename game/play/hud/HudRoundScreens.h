@@ -39,5 +39,6 @@ public:
     void SetOnRemoved(MissControl* popup, Brimsel::Delegate1<void, MissControl*> handler) override;
 };
 
-// Installs both (or puts the defaults back).
+// Installs both, with the power-ups' view of the HUD (or puts the defaults
+// back).
 void InstallHud(bool install);

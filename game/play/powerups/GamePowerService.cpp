@@ -19,6 +19,10 @@ int GamePowerService::LossFactor() { return PowerUpManager::GetInstance().m_loss
 
 float GamePowerService::TimeFactor() { return PowerUpManager::GetInstance().m_gameSpeed; }
 
+float GamePowerService::ClockStopTime() { return PowerUpManager::GetInstance().m_clockStop; }
+
+float GamePowerService::ClockSpeed() { return PowerUpManager::GetInstance().m_clockRate; }
+
 bool GamePowerService::IsSingleActive(std::uint32_t powerNameHash)
 {
     return PowerUpManager::GetInstance().IsSingleActive(powerNameHash);

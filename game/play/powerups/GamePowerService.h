@@ -13,5 +13,7 @@ public:
     int LossFactor() override;
     // The game speed the running powers set.
     float TimeFactor() override;
+    float ClockStopTime() override;
+    float ClockSpeed() override;
     bool IsSingleActive(std::uint32_t powerNameHash) override;
 };

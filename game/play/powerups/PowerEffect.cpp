@@ -2,10 +2,12 @@
 
 #include "engine/core/NameHash.h"
 #include "engine/sound/SoundEffectPool.h"
+#include "game/play/modifiers/TimeSinkModifier.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/powerups/PowerHudService.h"
 #include "game/play/powerups/PowerLog.h"
 #include "game/play/powerups/PowerUp.h"
+#include "game/play/powerups/PowerUpManager.h"
 #include "game/shared/GameDataParsing.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
@@ -126,6 +128,24 @@ bool EmitsForGood(std::uint32_t hash)
         return false;
     return std::any_of(emitter->sets.begin(), emitter->sets.end(),
                        [](const ParticleSet& set) { return set.stop <= 0.0f && set.perSec > 0.0f; });
+}
+
+// The time sink of a power, or null once it has run out (the time it kept
+// back is then on its way to the clock).
+const TimeSinkModifier* FindTimeSink(const PowerUp& power)
+{
+    for (const std::unique_ptr<GameModifier>& modifier : power.m_modifiers) {
+        if (modifier->GetType() == ModifierType::TimeSink)
+            return static_cast<const TimeSinkModifier*>(modifier.get());
+    }
+    return nullptr;
+}
+
+// The bought power that makes every time bonus count twice.
+std::uint32_t ScoreDoublerHash()
+{
+    static const std::uint32_t hash = HashNameLower("score_mult");
+    return hash;
 }
 
 }  // namespace
@@ -303,6 +323,13 @@ void PowerEffect::UpdateImage(PowerEffectImage& image, float dt, float timeLeft,
     if (!image.added && g_globals.controlList != nullptr) {
         g_globals.controlList->Add(control);
         image.added = true;
+    }
+    if (m_owner != nullptr && image.deferKind == EffectDeferKind::Points) {
+        GetPowerHudService().ShowWithheldPoints(control, std::max(m_owner->m_deferredPoints, 0));
+    } else if (m_owner != nullptr && image.deferKind == EffectDeferKind::Time) {
+        if (const TimeSinkModifier* sink = FindTimeSink(*m_owner))
+            GetPowerHudService().ShowBonusTime(control, std::max(sink->m_deferredTime, 0.0f),
+                                               PowerUpManager::GetInstance().OwnsPower(ScoreDoublerHash()));
     }
     bool movingOut = false;
     image.transition = WindowValue(image.transition, image.transitionTime, dt, timeLeft, total * image.timeStart,

@@ -21,6 +21,10 @@ public:
     // both outlive the power's effect once handed over.
     virtual HUDControl3d* CreateScoreBoard(PowerUp* owner);
     virtual HUDControl3d* CreateTimeSinkDisplay(PowerUp* owner);
+    // Every frame while the power runs: the points its board shows, and the
+    // time its display shows (doubled: it will count twice once paid).
+    virtual void ShowWithheldPoints(HUDControl3d* /*board*/, int /*points*/) {}
+    virtual void ShowBonusTime(HUDControl3d* /*display*/, float /*seconds*/, bool /*doubled*/) {}
     // The power's effect ends: the board pays payout points (0 for none).
     virtual void HandOverScoreBoard(HUDControl3d* board, int payout);
     // keepTime false: the power was cut short and its bonus time is lost.

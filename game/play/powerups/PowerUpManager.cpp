@@ -79,6 +79,13 @@ bool PowerUpManager::IsSingleActive(std::uint32_t nameHash) const
     return found != m_activeSingles.end() && found->second != nullptr;
 }
 
+bool PowerUpManager::OwnsPower(std::uint32_t nameHash) const
+{
+    return std::any_of(m_activePowers.begin(), m_activePowers.end(), [nameHash](const std::unique_ptr<PowerUp>& power) {
+        return power->m_nameHash == nameHash && power->IsBought() && power->m_purchase->gamesLeft >= 0;
+    });
+}
+
 PowerUp* PowerUpManager::Activate(std::uint32_t nameHash, const Vector3& position, const float* time)
 {
     const PowerUp* definition = FindDefinition(nameHash);

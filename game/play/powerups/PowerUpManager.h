@@ -55,6 +55,8 @@ public:
 
     // A single power of that name runs.
     bool IsSingleActive(std::uint32_t nameHash) const;
+    // A bought power of that name is held, for this game or games to come.
+    bool OwnsPower(std::uint32_t nameHash) const;
     const std::vector<std::unique_ptr<PowerUp>>& GetActivePowers() const { return m_activePowers; }
     const std::list<PowerEffect>& GetRunningEffects() const { return m_runningEffects; }
 

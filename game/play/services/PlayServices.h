@@ -66,6 +66,10 @@ public:
     virtual bool PlaySwipeSound(float /*volume*/, float /*pitch*/) { return false; }
     // True when the blade's impact sound replaces the fruit's own.
     virtual bool PlayImpactSound(float /*volume*/, float /*pitch*/) { return false; }
+    // The equipped blade is taken off and put on again (a power's blade look
+    // ended), the blade-change count lowered and the blade marked seen;
+    // false when none is equipped.
+    virtual bool ReequipBlade() { return false; }
 };
 
 // The wave manager's factors and its extra throws.

@@ -4,8 +4,12 @@
 #include "game/menus/dojo/BladeSoundService.h"
 
 #include "game/play/blade/BladeStyle.h"
+#include "game/play/modifiers/SlashModifier.h"
+#include "game/play/powerups/PowerHudService.h"
 #include "game/progress/items/ItemManager.h"
 #include "tests/game/progress/items/ItemTestSupport.h"
+
+#include <tinyxml.h>
 
 namespace {
 
@@ -64,6 +68,46 @@ TEST_F(PlayItemLookTest, SlashesAndFruitHearTheEquippedBlade)
 
     Items().Equip(nullptr, kBladeKind);
     EXPECT_FALSE(GetProgressService().PlaySwipeSound(1.0f, 1.0f)) << "the slash's own swipe";
+    SetProgressService(nullptr);
+}
+
+// A power's blade look covers the player's blade while it runs; when the
+// last one ends the equipped blade is put on again through the items, seen.
+TEST_F(PlayItemLookTest, ThePlayersBladeComesBackWhenAPowersBladeLookEnds)
+{
+    // The HUD's answer, as it hands the blade on to the progress service.
+    struct BladeHud : PowerHudService {
+        bool ReequipBlade() override { return GetProgressService().ReequipBlade(); }
+    };
+    BladeSoundService progress;
+    BladeHud hud;
+    SetProgressService(&progress);
+    SetPowerHudService(&hud);
+    Start();
+    ItemInfo& ember = Item("blade_ember");
+    Items().Equip(&ember, kBladeKind);
+    ember.m_seen = false;
+
+    TiXmlDocument document;
+    document.Parse(R"(<slash_mod length="2"><colour>0,0,255,255</colour></slash_mod>)");
+    SlashModifier definition;
+    definition.LoadCommon(*document.RootElement());
+    std::unique_ptr<GameModifier> running = definition.Clone();
+    running->Start(false, nullptr);
+    ASSERT_EQ(GetBladeStyle().keyCount, 1);
+    EXPECT_EQ(GetBladeStyle().keys[0].argb, 0xFF0000FFu);
+
+    running->Stop();
+    ASSERT_EQ(GetBladeStyle().keyCount, 2) << "the ember blade again";
+    EXPECT_EQ(GetBladeStyle().keys[0].argb, 0xFFFF0000u);
+    EXPECT_TRUE(ember.m_seen);
+
+    Items().Equip(nullptr, kBladeKind);
+    running = definition.Clone();
+    running->Start(false, nullptr);
+    running->Stop();
+    EXPECT_EQ(GetBladeStyle().mode, BladeColourMode::NONE) << "no blade: the default look";
+    SetPowerHudService(nullptr);
     SetProgressService(nullptr);
 }
 
