@@ -1,4 +1,4 @@
-#include "game/play/hud/HudFonts.h"
+#include "game/hud/HudFonts.h"
 
 #include "engine/text/BitmapFont.h"
 #include "game/shared/GameGlobals.h"

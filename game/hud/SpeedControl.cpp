@@ -1,4 +1,4 @@
-#include "game/play/hud/SpeedControl.h"
+#include "game/hud/SpeedControl.h"
 
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"

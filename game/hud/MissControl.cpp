@@ -1,4 +1,4 @@
-#include "game/play/hud/MissControl.h"
+#include "game/hud/MissControl.h"
 
 #include "engine/core/Angle16.h"
 #include "engine/core/GameRandom.h"

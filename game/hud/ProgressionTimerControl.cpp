@@ -1,4 +1,4 @@
-#include "game/play/hud/ProgressionTimerControl.h"
+#include "game/hud/ProgressionTimerControl.h"
 
 #include "engine/text/BitmapFont.h"
 #include "game/shared/GameGlobals.h"

@@ -1,12 +1,12 @@
 // The super fruit display in a small world: a fruit worth 0 points is cut
 // again and again by a slash while time runs slowly, then it bursts, scores
 // its hits and its blast cuts the fruit around it.
+#include "game/hud/SuperFruitControl.h"
+#include "game/hud/SuperFruitHitControl.h"
 #include "game/play/blade/SlashEntity.h"
 #include "game/play/bombs/Bomb.h"
 #include "game/play/camera/FruitCamera.h"
 #include "game/play/fruit/Fruit.h"
-#include "game/play/hud/SuperFruitControl.h"
-#include "game/play/hud/SuperFruitHitControl.h"
 #include "game/play/round/GameState.h"
 #include "game/play/slicing/SlicingSlash.h"
 #include "game/ui/controls/ControlList.h"

@@ -1,4 +1,4 @@
-#include "game/play/hud/TimeControl.h"
+#include "game/hud/TimeControl.h"
 
 #include "engine/sound/SoundEffectPool.h"
 #include "engine/text/BitmapFont.h"

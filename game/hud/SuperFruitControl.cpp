@@ -1,6 +1,8 @@
-#include "game/play/hud/SuperFruitControl.h"
+#include "game/hud/SuperFruitControl.h"
 
 #include "engine/core/GameRandom.h"
+#include "game/hud/MissControl.h"
+#include "game/hud/SuperFruitHitControl.h"
 #include "game/play/blade/SlashEntity.h"
 #include "game/play/bombs/Bomb.h"
 #include "game/play/camera/FruitCamera.h"
@@ -9,8 +11,6 @@
 #include "game/play/entities/EntityManager.h"
 #include "game/play/fruit/Fruit.h"
 #include "game/play/fruit/FruitInfo.h"
-#include "game/play/hud/MissControl.h"
-#include "game/play/hud/SuperFruitHitControl.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/round/GameState.h"
 #include "game/play/round/RoundFlow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/play/hud/HitCountText.h"
+#include "game/hud/HitCountText.h"
 #include "game/ui/controls/HUDControl.h"
 
 #include <memory>

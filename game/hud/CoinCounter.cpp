@@ -1,8 +1,8 @@
-#include "game/play/hud/CoinCounter.h"
+#include "game/hud/CoinCounter.h"
 
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/text/BitmapFont.h"
-#include "game/play/hud/HudMotion.h"
+#include "game/hud/HudMotion.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
 #include "game/shared/LocalisedTexture.h"

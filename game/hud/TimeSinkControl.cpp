@@ -1,8 +1,8 @@
-#include "game/play/hud/TimeSinkControl.h"
+#include "game/hud/TimeSinkControl.h"
 
 #include "engine/text/BitmapFont.h"
-#include "game/play/hud/HudMotion.h"
-#include "game/play/hud/TimeControl.h"
+#include "game/hud/HudMotion.h"
+#include "game/hud/TimeControl.h"
 #include "game/shared/GameGlobals.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "game/play/hud/HudPowerService.h"
+#include "game/hud/HudPowerService.h"
 
-#include "game/play/hud/ScoreMultiplyerBoard.h"
-#include "game/play/hud/TimeControl.h"
-#include "game/play/hud/TimeSinkControl.h"
+#include "game/hud/ScoreMultiplyerBoard.h"
+#include "game/hud/TimeControl.h"
+#include "game/hud/TimeSinkControl.h"
 #include "game/play/services/PlayServices.h"
 #include "game/shared/GameGlobals.h"
 

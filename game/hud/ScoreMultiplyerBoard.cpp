@@ -1,9 +1,9 @@
-#include "game/play/hud/ScoreMultiplyerBoard.h"
+#include "game/hud/ScoreMultiplyerBoard.h"
 
 #include "engine/core/Angle16.h"
 #include "engine/core/NameHash.h"
 #include "engine/text/BitmapFont.h"
-#include "game/play/hud/HudMotion.h"
+#include "game/hud/HudMotion.h"
 #include "game/play/particles/ParticleEmitter.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/slicing/Scoring.h"

@@ -1,4 +1,4 @@
-#include "game/play/hud/HitCountText.h"
+#include "game/hud/HitCountText.h"
 
 #include "engine/text/BitmapFont.h"
 #include "game/shared/GameGlobals.h"

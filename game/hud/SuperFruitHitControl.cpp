@@ -1,8 +1,8 @@
-#include "game/play/hud/SuperFruitHitControl.h"
+#include "game/hud/SuperFruitHitControl.h"
 
+#include "game/hud/SuperFruitControl.h"
 #include "game/play/camera/FruitCamera.h"
 #include "game/play/curves/Easing.h"
-#include "game/play/hud/SuperFruitControl.h"
 #include "game/shared/GameGlobals.h"
 
 #include <algorithm>

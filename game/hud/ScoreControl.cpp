@@ -1,10 +1,10 @@
-#include "game/play/hud/ScoreControl.h"
+#include "game/hud/ScoreControl.h"
 
 #include "engine/sound/SoundEffectPool.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/StringTables.h"
+#include "game/hud/HudMotion.h"
 #include "game/play/fruit/FruitDefinitions.h"
-#include "game/play/hud/HudMotion.h"
 #include "game/play/round/RoundScreens.h"
 #include "game/play/services/PlayServices.h"
 #include "game/play/slicing/Scoring.h"

@@ -1,4 +1,4 @@
-#include "game/play/hud/ScreenFadeControl.h"
+#include "game/hud/ScreenFadeControl.h"
 
 #include "engine/render/ImmediateDrawing.h"
 #include "game/ui/controls/QuadDrawing.h"
