@@ -188,16 +188,6 @@ void PauseGame(bool force)
     PreloadRoundCues();
 }
 
-float GetPauseMenuFade()
-{
-    RoundScreens& screens = GetRoundScreens();
-    if (!screens.HasPauseScreen())
-        return 0.0f;
-    if (screens.GetPauseScreenState() == 6)
-        return 1.0f;
-    return std::clamp(screens.GetPauseScreenFade(), 0.0f, 1.0f);
-}
-
 void StartBombFlash(float x, float y, float z)
 {
     RoundScreens& screens = GetRoundScreens();
