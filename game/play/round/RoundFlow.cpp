@@ -220,10 +220,11 @@ void StartScreenFlash(float, float, float, Colour colour)
 
 void ScatterFruitAndBombs()
 {
-    // The fruit keep no scattered or blast flag yet, so each scatter throws
-    // every fruit outward again.
     for (Brimsel::Entity* entity : Listed(kEntityFruit)) {
         auto* fruit = static_cast<Fruit*>(entity);
+        if (fruit->m_scattered)
+            continue;
+        fruit->m_scattered = true;
         const float r1 = ScatterDraw();
         const float r2 = ScatterDraw();
         const float side = fruit->m_position.x < 0.0f ? -1.0f : 1.0f;
