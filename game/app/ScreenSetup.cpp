@@ -17,6 +17,7 @@
 #include "game/play/blade/BladeStyle.h"
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/fruit/FruitInfo.h"
+#include "game/play/menu/PlayMenuWorld.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/widgets/CheckBox.h"
 #include "game/ui/widgets/DropDown.h"
@@ -26,6 +27,7 @@
 
 void SetUpScreens()
 {
+    InstallPlayMenuWorld();
     InstallScreenServices(true);
     InstallMenuRoundScreens(true);
     LinkDojoToPlay();
@@ -65,6 +67,7 @@ void TearDownScreens()
     UnlinkDojoFromScreens();
     InstallMenuRoundScreens(false);
     InstallScreenServices(false);
+    UninstallPlayMenuWorld();
 }
 
 void PreloadGameCues()
