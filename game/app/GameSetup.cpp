@@ -8,12 +8,14 @@
 #include "engine/files/ScrambleTable.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/DisplayManager.h"
+#include "engine/render/MatrixManager.h"
 #include "engine/sound/SoundEffectPool.h"
 #include "engine/sound/SoundManagerPC.h"
 #include "engine/text/FontManager.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
 #include "game/app/Game.h"
+#include "game/app/ScreenSetup.h"
 #include "game/hud/HudFonts.h"
 #include "game/hud/HudRoundScreens.h"
 #include "game/hud/SuperFruitControl.h"
@@ -163,8 +165,10 @@ void LoadProfile()
     AddPrimaryStat("musicOff", -musicOff, true);
 
     Brimsel::SoundManagerPC& sound = Brimsel::SoundManagerPC::GetInstance();
-    sound.SetCategoryVolume("Music", static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
-    sound.SetCategoryVolume("Default", static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
+    // The engine comes with the game state's first frame; the manager keeps
+    // these levels until then.
+    sound.SetMusicVolume(static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
+    sound.SetSoundEffectVolume(static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
 
     Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }
@@ -216,6 +220,7 @@ void SetUpGame()
 {
     SetXmlScrambling(true);
     g_systemManager.Init();
+    MatrixManager::Reset();
 
     auto* archive = new Brimsel::FileSystem_Zip;
     archive->OpenArchive();
@@ -250,15 +255,18 @@ void SetUpGame()
     display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});
 
     Brimsel::InputManager::GetInstance().CreateDevices();
+    HighScoreTable::GetInstance();
     LoadProfile();
     SetUpPlay();
     g_globals.backIconTexture = LoadLocalisedTexture("back_icon.tex");
     SetUpDojo();
     SetProgressService(&g_bladeSounds);
+    SetUpScreens();
 }
 
 void TearDownGame()
 {
+    TearDownScreens();
     TearDownPlay();
     HighScoreTable::GetInstance().Clear();
     Brimsel::NetworkManager::GetInstance().Shutdown();

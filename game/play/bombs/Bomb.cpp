@@ -18,6 +18,7 @@
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
 #include "game/shared/LocalisedTexture.h"
+#include "game/ui/buttons/MenuButton.h"
 
 #include <algorithm>
 #include <array>
@@ -96,10 +97,17 @@ void Bomb::Init(int, int, const float* scale)
     m_depthOffset = resources.depthCounter;
 }
 
+void Bomb::HitFromLeft()
+{
+    Vector3 cut{1.0f, 0.0f, 0.0f};
+    OnHit(nullptr, 0, 0, &cut);
+}
+
 void Bomb::ForgetMenuButton()
 {
     if (m_menuButton != nullptr)
-        GetMenuButtonService().ForgetBomb(m_menuButton, this);
+        m_menuButton->OnEntityGone(this);
+    m_menuButton = nullptr;
 }
 
 void Bomb::Release()
@@ -108,7 +116,6 @@ void Bomb::Release()
         ParticleManager::GetInstance().ReleaseEmitter(m_smokeEmitter);
     m_smokeEmitter = nullptr;
     ForgetMenuButton();
-    m_menuButton = nullptr;
     Entity::Release();
 }
 
@@ -274,7 +281,7 @@ bool Bomb::OnHit(Brimsel::Entity* by, int, int, Vector3*)
     if (m_scattered)
         return false;
     if (m_harmless) {
-        if (m_menuButton == nullptr || GetMenuButtonService().ScattersOnSlice(m_menuButton))
+        if (m_menuButton == nullptr || m_menuButton->m_scatterOnSlice)
             GetRoundFlowService().ScatterFruitAndBombs();
         m_hitHandler.Invoke();
         m_exploded = true;

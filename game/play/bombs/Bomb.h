@@ -2,6 +2,7 @@
 
 #include "engine/core/Delegate.h"
 #include "game/play/entities/Entity.h"
+#include "game/ui/buttons/MenuEntity.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@ struct ParticleEmitter;
 // A thrown bomb that must not be cut. Outside ARCADE a cut ends the round
 // and the bomb sends out rays of light; in ARCADE it costs 10 points and
 // flies on harmlessly. Menu screens use bombs as sliceable back buttons.
-class Bomb : public Brimsel::Entity {
+class Bomb : public Brimsel::Entity, public MenuEntity {
 public:
     Bomb() = default;
     ~Bomb() override;
@@ -28,6 +29,24 @@ public:
     void SetMenuHitDelegate(Brimsel::Delegate0<void> handler, MenuButton* owner);
     // Pooled at the manager's next update.
     void Remove();
+
+    // As a menu button's bomb: one body, so its "second half" is itself.
+    bool IsBomb() const override { return true; }
+    Vector3& Position() override { return m_position; }
+    Vector3& Velocity() override { return m_velocity; }
+    Vector3& Scale() override { return m_scale; }
+    Vector3& Acceleration() override { return m_acceleration; }
+    Vector3& SecondHalfPosition() override { return m_position; }
+    Vector3& SecondHalfVelocity() override { return m_velocity; }
+    bool IsSplit() const override { return false; }
+    void SetSplit() override {}
+    bool IsHit() const override { return m_exploded; }
+    void SetScattered() override { m_scattered = true; }
+    void SetFalling(bool falling) override { m_flies = falling; }
+    void HitFromLeft() override;
+    void Leave() override { Remove(); }
+    void DetachFromButton() override { m_menuButton = nullptr; }
+    void InitHalfSpin(bool, const Vector3&) override {}
 
     float m_blastTimer = 0.6f;
     Brimsel::Delegate0<void> m_hitHandler;

@@ -17,6 +17,7 @@
 #include "game/progress/save/SaveData.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
+#include "game/ui/buttons/MenuButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,7 @@ void Fruit::Init(int, int type, const float* scale)
     m_menuButton = nullptr;
     m_flies = true;
     m_isMenuFruit = false;
+    m_scattered = false;
     m_critical = true;
     float& depth = FruitDepthCounter();
     depth -= 100.0f;
@@ -233,10 +235,17 @@ void Fruit::Release()
     Entity::Release();
 }
 
+void Fruit::HitFromLeft()
+{
+    Vector3 cut{1.0f, 0.0f, 0.0f};
+    OnHit(nullptr, 0, 0, &cut);
+}
+
 void Fruit::ForgetMenuButton()
 {
     if (m_menuButton != nullptr)
-        GetMenuButtonService().ForgetFruit(m_menuButton, this);
+        m_menuButton->OnEntityGone(this);
+    m_menuButton = nullptr;
 }
 
 void Fruit::StopTrails()
@@ -259,7 +268,7 @@ bool Fruit::SetTrailEmitter(std::uint32_t nameHash)
     return true;
 }
 
-void Fruit::InitHalfSpin(bool turn, Vector3 axis)
+void Fruit::InitHalfSpin(bool turn, const Vector3& axis)
 {
     float speed = GlobalRandom.NextFloat(2.0f) + 2.0f;
     if ((GlobalRandom.NextInt(0) & 0x80000000u) != 0)
@@ -568,7 +577,6 @@ void Fruit::Drop(bool countAsMiss)
         }
     }
     ForgetMenuButton();
-    m_menuButton = nullptr;
     if (IsPowerFruit() && !HasFlags(kKilled))
         LivePowerFruitCount() = std::max(LivePowerFruitCount() - 1, 0);
     GetFruitDroppedListeners().Invoke(this, 0, 0);

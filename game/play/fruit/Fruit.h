@@ -5,6 +5,7 @@
 #include "engine/core/DelegateList.h"
 #include "engine/core/Quaternion.h"
 #include "game/play/entities/Entity.h"
+#include "game/ui/buttons/MenuEntity.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ struct ParticleEmitter;
 // One thrown fruit: it waits for its throw, flies and spins, and either
 // drops out of play (a miss in some modes) or is cut and splits into two
 // halves that fly apart. Velocities are per 1/60 s.
-class Fruit : public Brimsel::Entity {
+class Fruit : public Brimsel::Entity, public MenuEntity {
 public:
     using DroppedListener = Brimsel::Delegate3<void, Fruit*, int, int>;
 
@@ -38,7 +39,24 @@ public:
     // Leaves play unsliced.
     void Drop(bool countAsMiss);
     void StopTrails();
-    void InitHalfSpin(bool turn, Vector3 axis);
+    void InitHalfSpin(bool turn, const Vector3& axis) override;
+
+    // As a menu button's fruit.
+    bool IsBomb() const override { return false; }
+    Vector3& Position() override { return m_position; }
+    Vector3& Velocity() override { return m_velocity; }
+    Vector3& Scale() override { return m_scale; }
+    Vector3& Acceleration() override { return m_acceleration; }
+    Vector3& SecondHalfPosition() override { return m_half2Position; }
+    Vector3& SecondHalfVelocity() override { return m_half2Velocity; }
+    bool IsSplit() const override { return m_sliced; }
+    void SetSplit() override { m_sliced = true; }
+    bool IsHit() const override { return m_sliced; }
+    void SetScattered() override { m_scattered = true; }
+    void SetFalling(bool falling) override { m_flies = falling; }
+    void HitFromLeft() override;
+    void Leave() override { Drop(false); }
+    void DetachFromButton() override { m_menuButton = nullptr; }
     // False when no effect has that name.
     bool SetTrailEmitter(std::uint32_t nameHash);
     // The halves fly apart; run when the split timer runs out.
@@ -73,6 +91,7 @@ public:
     std::array<std::array<Vector3, 3>, 2> m_halfAxes;
     MenuButton* m_menuButton = nullptr;
     bool m_isMenuFruit = false;
+    bool m_scattered = false;  // thrown away once by ScatterFruitAndBombs
     bool m_critical = true;
     float m_shadowBlend = 0.0f;
     bool m_flies = true;

@@ -341,6 +341,8 @@ void Init(int)
 
     Brimsel::SoundManagerPC& sound = Brimsel::SoundManagerPC::GetInstance();
     sound.Init();
+    // The level chosen before the engine existed reaches it now.
+    sound.SetMusicVolume(sound.GetMusicVolume());
     const float saved = g_globals.saveData != nullptr ? static_cast<float>(g_globals.saveData->sfxVolume) : 50.0f;
     const float volume = g_globals.soundOn ? saved / 100.0f : 0.0f;
     SetCategoryVolume("Default", volume);

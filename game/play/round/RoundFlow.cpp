@@ -190,16 +190,6 @@ void PauseGame(bool force)
     PreloadRoundCues();
 }
 
-float GetPauseMenuFade()
-{
-    RoundScreens& screens = GetRoundScreens();
-    if (!screens.HasPauseScreen())
-        return 0.0f;
-    if (screens.GetPauseScreenState() == 6)
-        return 1.0f;
-    return std::clamp(screens.GetPauseScreenFade(), 0.0f, 1.0f);
-}
-
 void StartBombFlash(float x, float y, float z)
 {
     RoundScreens& screens = GetRoundScreens();
@@ -232,10 +222,11 @@ void StartScreenFlash(float, float, float, Colour colour)
 
 void ScatterFruitAndBombs()
 {
-    // The fruit keep no scattered or blast flag yet, so each scatter throws
-    // every fruit outward again.
     for (Brimsel::Entity* entity : Listed(kEntityFruit)) {
         auto* fruit = static_cast<Fruit*>(entity);
+        if (fruit->m_scattered)
+            continue;
+        fruit->m_scattered = true;
         const float r1 = ScatterDraw();
         const float r2 = ScatterDraw();
         const float side = fruit->m_position.x < 0.0f ? -1.0f : 1.0f;

@@ -13,7 +13,6 @@ void BeginNewGame();
 void ResetRound();
 // Unless forced, only while a round is being played.
 void PauseGame(bool force);
-float GetPauseMenuFade();
 void StartBombFlash(float x, float y, float z);
 void BombHit(float x, float y, float z);
 void StartScreenFlash(float x, float y, float z, Colour colour);

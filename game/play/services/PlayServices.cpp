@@ -24,10 +24,8 @@ PopupService& GetPopupService() { return InUse<PopupService>(); }
 ProgressService& GetProgressService() { return InUse<ProgressService>(); }
 WaveService& GetWaveService() { return InUse<WaveService>(); }
 PowerService& GetPowerService() { return InUse<PowerService>(); }
-MenuButtonService& GetMenuButtonService() { return InUse<MenuButtonService>(); }
 void SetRoundFlowService(RoundFlowService* service) { Installed<RoundFlowService>() = service; }
 void SetPopupService(PopupService* service) { Installed<PopupService>() = service; }
 void SetProgressService(ProgressService* service) { Installed<ProgressService>() = service; }
 void SetWaveService(WaveService* service) { Installed<WaveService>() = service; }
 void SetPowerService(PowerService* service) { Installed<PowerService>() = service; }
-void SetMenuButtonService(MenuButtonService* service) { Installed<MenuButtonService>() = service; }

@@ -106,27 +106,14 @@ public:
     virtual bool IsSingleActive(std::uint32_t /*powerNameHash*/) { return false; }
 };
 
-// The menu buttons that show a fruit or a bomb: the button keeps a pointer
-// to it, which the fruit or bomb clears when it leaves.
-class MenuButtonService {
-public:
-    virtual ~MenuButtonService() = default;
-    virtual void ForgetFruit(MenuButton* /*button*/, const Fruit* /*fruit*/) {}
-    virtual void ForgetBomb(MenuButton* /*button*/, const Bomb* /*bomb*/) {}
-    // Slicing what the button shows scatters every fruit and bomb.
-    virtual bool ScattersOnSlice(const MenuButton* /*button*/) { return false; }
-};
-
 // The services in use; never null. Setting null puts the default back.
 RoundFlowService& GetRoundFlowService();
 PopupService& GetPopupService();
 ProgressService& GetProgressService();
 WaveService& GetWaveService();
 PowerService& GetPowerService();
-MenuButtonService& GetMenuButtonService();
 void SetRoundFlowService(RoundFlowService* service);
 void SetPopupService(PopupService* service);
 void SetProgressService(ProgressService* service);
 void SetWaveService(WaveService* service);
 void SetPowerService(PowerService* service);
-void SetMenuButtonService(MenuButtonService* service);
