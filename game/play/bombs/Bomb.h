@@ -40,7 +40,8 @@ public:
     Vector3& SecondHalfVelocity() override { return m_velocity; }
     bool IsSplit() const override { return false; }
     void SetSplit() override {}
-    bool IsHit() const override { return m_exploded; }
+    // A scattered bomb counts as hit: its button lets it fall away.
+    bool IsHit() const override { return m_exploded || m_scattered; }
     void SetScattered() override { m_scattered = true; }
     void SetFalling(bool falling) override { m_flies = falling; }
     void HitFromLeft() override;

@@ -49,7 +49,9 @@ public:
     Vector3& Acceleration() override { return m_acceleration; }
     Vector3& SecondHalfPosition() override { return m_half2Position; }
     Vector3& SecondHalfVelocity() override { return m_half2Velocity; }
-    bool IsSplit() const override { return m_sliced; }
+    // Scattered counts as cut, both halves moving together: a button lets
+    // it go without firing.
+    bool IsSplit() const override { return m_sliced || m_scattered; }
     void SetSplit() override { m_sliced = true; }
     bool IsHit() const override { return m_sliced; }
     void SetScattered() override { m_scattered = true; }

@@ -227,6 +227,7 @@ void ScatterFruitAndBombs()
         if (fruit->m_scattered)
             continue;
         fruit->m_scattered = true;
+        fruit->m_flies = true;  // a menu fruit held still is thrown too
         const float r1 = ScatterDraw();
         const float r2 = ScatterDraw();
         const float side = fruit->m_position.x < 0.0f ? -1.0f : 1.0f;
@@ -238,6 +239,7 @@ void ScatterFruitAndBombs()
         if (bomb->m_scattered)
             continue;
         bomb->m_scattered = true;
+        bomb->m_flies = true;
         const float r1 = ScatterDraw();
         const float r2 = ScatterDraw();
         bomb->m_velocity = {10.0f * r2 - 5.0f, 5.0f * r1, 0.0f};

@@ -9,6 +9,7 @@
 #include "game/play/bombs/Bomb.h"
 #include "game/play/fruit/Fruit.h"
 #include "game/play/fruit/FruitDefinitions.h"
+#include "game/play/round/RoundFlow.h"
 #include "game/play/slicing/SlicingSlash.h"
 #include "tests/game/play/PlayWorld.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -111,6 +112,27 @@ TEST_F(PlayMenuWorldTest, ASlashAcrossTheHeldWatermelonFiresTheButtonAndSplitsTh
     const float apart = fruit->m_velocity.x - fruit->m_half2Velocity.x;
     const float apartY = fruit->m_velocity.y - fruit->m_half2Velocity.y;
     EXPECT_GT(apart * apart + apartY * apartY, 0.001f);  // the halves fly apart
+}
+
+TEST_F(PlayMenuWorldTest, AScatterThrowsHeldFruitAndBombsAwayWithoutFiringTheirButtons)
+{
+    MenuButton* fruitButton = MakeButton(FindFruitIndex("kiwi"), Vector3{-80.0f, 0.0f, 0.0f});
+    MenuButton* bombButton = MakeButton(GetFruitCount(), Vector3{80.0f, 0.0f, 0.0f});
+    auto* fruit = static_cast<Fruit*>(fruitButton->m_ownedEntity);
+    Bomb* bomb = static_cast<Bomb*>(bombButton->m_ownedEntity);
+    Frames(30);
+    ASSERT_EQ(fruitButton->m_fruit, fruit);
+
+    ScatterFruitAndBombs();
+    Frames(1);
+    EXPECT_EQ(fruitButton->m_fruit, nullptr);
+    EXPECT_EQ(m_slices, 0);
+    const Vector3 fruitAt = fruit->m_position;
+    const Vector3 bombAt = bomb->m_position;
+    Frames(3);
+    EXPECT_NE(fruit->m_position.x, fruitAt.x);  // thrown, no longer held
+    EXPECT_NE(bomb->m_position.y, bombAt.y);
+    EXPECT_EQ(m_slices, 0);
 }
 
 TEST_F(PlayMenuWorldTest, ABombButtonFiresWhenItsBombIsHit)
