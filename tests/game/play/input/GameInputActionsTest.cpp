@@ -11,12 +11,15 @@
 #include "game/play/entities/EntityFactory.h"
 #include "game/play/entities/EntityManager.h"
 #include "game/shared/GameGlobals.h"
+#include "game/ui/buttons/MenuButton.h"
 #include "platform/input/InputContext.h"
 
+#include "tests/game/ui/UiTestSupport.h"
 #include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -134,6 +137,64 @@ TEST_F(GameInputActionsTest, TouchMovesPlaceTheSlashAndThePointInLogicalUnits)
     Frame(0);
     EXPECT_TRUE(slash->m_position.Equals({0.0f, 0.0f, 0.0f})) << "the countdown holds the blade";
     EXPECT_NE(point.x, 0.0f) << "but the touch point follows the finger";
+}
+
+// A mouse drag fed as the window's events arrive: the pointer's place with
+// every motion, then the button edges.
+TEST_F(GameInputActionsTest, AMouseDragAcrossAMenuFruitCutsItAndFiresItsButton)
+{
+    Platform::InputFeed& feed = Platform::CurrentInputContext()->Feed();
+    const auto pixelX = [](float x) { return static_cast<std::int32_t>(x / 0.75f + 320.0f); };
+    const auto pixelY = [](float y) { return static_cast<std::int32_t>(240.0f - y / 0.75f); };
+    ScopedValue<float> resting{g_globals.menuSlide, -1.0f};
+    ScopedValue<TutorialControl*> hint{g_globals.tutorialControl, nullptr};
+    StandInWorld world;
+    ListScope scope;
+    int slices = 0;
+    int touches = 0;
+    auto* button =
+        new MenuButton(TextureRef(), Vector3{100.0f, 48.0f, 0.0f}, CountInto(slices), 3, Vector3{}, CountInto(touches));
+    button->Init();
+    scope.List().Add(button);
+    const auto frame = [&](const std::function<void()>& events) {
+        AgeTouchPoints();
+        events();
+        m_input.PollDevices(1.0f / 60.0f);
+        world.Slice();
+        scope.List().Update(kFrame);
+        m_entities.Update(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 12; ++i)
+        frame([] {});
+
+    std::int32_t lastX = pixelX(40.0f);
+    std::int32_t lastY = pixelY(48.0f);
+    frame([&] {
+        feed.CursorAt(lastX, lastY);
+        feed.MouseMoved(4, 0);
+        feed.MouseButtonChanged(0, true);
+    });
+    EXPECT_EQ(g_globals.touchPoints[0].phase, 2.0f) << "the press is the mouse's touch 0";
+    EXPECT_NEAR(g_globals.touchPoints[0].x, 40.0f, 1.0f);
+    const SlashEntity* slash = GetTouchSlashes()[0];
+    for (float x = 60.0f; x <= 160.0f; x += 20.0f) {
+        frame([&] {
+            const std::int32_t toX = pixelX(x);
+            feed.CursorAt(toX, lastY);
+            feed.MouseMoved(toX - lastX, 0);
+            lastX = toX;
+        });
+        EXPECT_EQ(g_globals.touchPoints[0].phase, 1.0f) << "held while dragged";
+    }
+    EXPECT_TRUE(slash->IsMoving());
+    EXPECT_GE(slash->GetVertexCount(), 4) << "a drag moving every frame draws a blade trail";
+    EXPECT_EQ(slices, 1);
+    EXPECT_EQ(touches, 0);
+
+    frame([&] { feed.MouseButtonChanged(0, false); });
+    frame([] {});
+    EXPECT_EQ(g_globals.touchPoints[0].phase, -1.0f);
+    EXPECT_EQ(slices, 1);
 }
 
 TEST_F(GameInputActionsTest, PointerBackAndPauseActions)
