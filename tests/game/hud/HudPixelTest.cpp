@@ -3,7 +3,6 @@
 // crosses at the top right with the first struck, a combo popup and a
 // critical popup on the playfield. The picture is kept in the build folder.
 #include "engine/render/DisplayManager.h"
-#include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
@@ -14,9 +13,8 @@
 #include "game/shared/GameGlobals.h"
 #include "game/ui/controls/ControlList.h"
 #include "platform/gfx/GraphicsDevice.h"
-#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/ScopedValue.h"
@@ -46,35 +44,25 @@ bool LightBlue(PackedColour c) { return Channel(c, 0) > 200 && Channel(c, 16) < 
 
 PackedColour At(const std::vector<PackedColour>& pixels, float x, float y)
 {
-    return PixelAt(pixels, kWidth, static_cast<int>(x + kWidth * 0.5f), static_cast<int>(kHeight * 0.5f - y));
+    return LogicalPixelAt(pixels, kWidth, kHeight, x, y);
 }
 
 template <class Test>
 int Count(const std::vector<PackedColour>& pixels, float left, float bottom, float right, float top, Test test)
 {
-    int found = 0;
-    for (float y = bottom; y < top; y += 1.0f)
-        for (float x = left; x < right; x += 1.0f)
-            found += test(At(pixels, x, y)) ? 1 : 0;
-    return found;
+    return CountLogicalPixels(pixels, kWidth, kHeight, left, bottom, right, top, test);
 }
 
 // The list's layers over a cleared frame in the logical screen's
 // orthographic projection, read back.
 std::vector<PackedColour> DrawFrame(GraphicsDevice& device, ControlList& list)
 {
-    Brimsel::DisplayManagerPC& manager = Brimsel::DisplayManagerPC::Instance();
-    manager.SetClearColour(Colour(kBackground));
-    manager.BeginFrame();
-    MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
-    BuildOrthographicMatrix(MatrixManager::Projection().current, kHeight * 0.5f, -kHeight * 0.5f, -kWidth * 0.5f,
-                            kWidth * 0.5f, 10000.0f, -10000.0f);
-    MatrixManager::Apply(false);
+    BeginLogicalFrame(kWidth, kHeight, kBackground);
     list.PreRenderAll(kFrame);
     for (HUDLayer layer : kLayerPassOrder)
         list.DrawLayer(LayerBit(layer));
     std::vector<PackedColour> pixels = ReadPixels(device, kWidth, kHeight);
-    manager.EndFrame();
+    Brimsel::DisplayManagerPC::Instance().EndFrame();
     return pixels;
 }
 
@@ -82,14 +70,10 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
 {
     MountedPack pack;
     ASSERT_TRUE(pack.opened);
-    OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "hud pixel test");
-    if (!gl.device)
-        GTEST_SKIP() << gl.failure;
+    OffscreenPixelScope screen(kWidth, kHeight, "hud pixel test");
+    if (!screen.Opened())
+        GTEST_SKIP() << screen.Failure();
     {
-        DisplayDeviceScope display(gl.device.get(), kWidth, kHeight);
-        const Matrix44 savedProjection = MatrixManager::Projection().current;
-        const Matrix44 savedView = MatrixManager::View().current;
-        const Colour savedClear = Brimsel::DisplayManagerPC::Instance().GetClearColour();
         ScopedValue<GameGlobals> globals(g_globals);
         SaveData save;
         save.modeHighScores[GameMode::CLASSIC] = 150;
@@ -117,7 +101,7 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
         ASSERT_LT(MissControl::GetPoolPopup(0)->m_timer, 1.5f);
         ASSERT_GT(MissControl::GetPoolPopup(0)->m_timer, 0.2f);
 
-        const std::vector<PackedColour> pixels = DrawFrame(*gl.device, list);
+        const std::vector<PackedColour> pixels = DrawFrame(screen.Device(), list);
         EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/hud_round.png", pixels, kWidth, kHeight));
 
         // The score's digits right of the fruit icon, the icon red.
@@ -139,7 +123,7 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
         g_globals.menuMode = true;
         for (int i = 0; i < 60 * 2; ++i)
             list.Update(kFrame);
-        const std::vector<PackedColour> menu = DrawFrame(*gl.device, list);
+        const std::vector<PackedColour> menu = DrawFrame(screen.Device(), list);
         EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/hud_menu.png", menu, kWidth, kHeight));
         EXPECT_GT(Count(menu, -200.0f, 40.0f, -120.0f, 70.0f, Golden), 150) << "the grown score";
         EXPECT_GT(Count(menu, -220.0f, 95.0f, -100.0f, 120.0f, Golden), 100) << "the caption";
@@ -149,10 +133,6 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
         hud.DestroyControls();
         UnloadSharedFonts();
         UnloadStringTables();
-        MatrixManager::Projection().current = savedProjection;
-        MatrixManager::View().current = savedView;
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetClearColour(savedClear);
     }
 }
 
