@@ -11,6 +11,7 @@
 #include "game/shared/GameGlobals.h"
 #include "game/ui/controls/ControlList.h"
 #include "platform/gfx/GraphicsDevice.h"
+#include "tests/game/hud/HudPixels.h"
 #include "tests/support/MountedPack.h"
 #include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/Pixels.h"
@@ -25,34 +26,13 @@ namespace {
 
 using namespace Platform;
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 360;
+constexpr int kWidth = kHudWidth;
+constexpr int kHeight = kHudHeight;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr PackedColour kBackground = 0xFF202020u;
 
 bool Warm(PackedColour c) { return Channel(c, 16) > 180 && Channel(c, 8) > 90 && Channel(c, 0) < 120; }
 bool Light(PackedColour c) { return Channel(c, 16) > 120 && Channel(c, 8) > 120 && Channel(c, 0) > 120; }
-
-PackedColour At(const std::vector<PackedColour>& pixels, float x, float y)
-{
-    return LogicalPixelAt(pixels, kWidth, kHeight, x, y);
-}
-
-template <class Test>
-int Count(const std::vector<PackedColour>& pixels, float left, float bottom, float right, float top, Test test)
-{
-    return CountLogicalPixels(pixels, kWidth, kHeight, left, bottom, right, top, test);
-}
-
-std::vector<PackedColour> DrawFrame(GraphicsDevice& device, ControlList& list)
-{
-    BeginLogicalFrame(kWidth, kHeight, kBackground);
-    for (HUDLayer layer : kLayerPassOrder)
-        list.DrawLayer(LayerBit(layer));
-    std::vector<PackedColour> pixels = ReadPixels(device, kWidth, kHeight);
-    Brimsel::DisplayManagerPC::Instance().EndFrame();
-    return pixels;
-}
 
 TEST(SuperFruitPixelTest, TheHitCounterThenTheBlastRing)
 {
@@ -77,22 +57,22 @@ TEST(SuperFruitPixelTest, TheHitCounterThenTheBlastRing)
                 control->OnHit(nullptr);
             for (int i = 0; i < 60; ++i)
                 list.Update(kFrame);
-            const std::vector<PackedColour> counting = DrawFrame(screen.Device(), list);
+            const std::vector<PackedColour> counting = DrawHudLayers(screen.Device(), list, kBackground, 0.0f);
             EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/super_fruit_hits.png", counting, kWidth, kHeight));
             // "7 HIT" beside the fruit, off it along the control's tilt.
             const Vector3 at = control->m_position;
-            EXPECT_GT(Count(counting, at.x - 80.0f, at.y - 30.0f, at.x + 80.0f, at.y + 30.0f, Warm), 150);
-            EXPECT_EQ(At(counting, 0.0f, -160.0f), kBackground);
+            EXPECT_GT(CountHudPixels(counting, at.x - 80.0f, at.y - 30.0f, at.x + 80.0f, at.y + 30.0f, Warm), 150);
+            EXPECT_EQ(HudPixelAt(counting, 0.0f, -160.0f), kBackground);
 
             while (control->m_timer < 3.05f)
                 list.Update(kFrame);
-            const std::vector<PackedColour> blast = DrawFrame(screen.Device(), list);
+            const std::vector<PackedColour> blast = DrawHudLayers(screen.Device(), list, kBackground, 0.0f);
             EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/super_fruit_blast.png", blast, kWidth, kHeight));
             // The ring's rim around the fruit, its middle clear.
             const float r = control->m_innerRadius;
             ASSERT_GT(r, 100.0f);
-            EXPECT_GT(Count(blast, -239.0f, -179.0f, 239.0f, 179.0f, Light), 500);
-            EXPECT_FALSE(Light(At(blast, 0.0f, -60.0f)));
+            EXPECT_GT(CountHudPixels(blast, -239.0f, -179.0f, 239.0f, 179.0f, Light), 500);
+            EXPECT_FALSE(Light(HudPixelAt(blast, 0.0f, -60.0f)));
             list.DestroyAll();
         }
         SuperFruitControl::Shutdown();
