@@ -10,13 +10,13 @@
 #include "game/play/services/PlayServices.h"
 #include "game/play/waves/WaveManager.h"
 #include "game/progress/save/SaveData.h"
+#include "game/shared/DataProblemLog.h"
 #include "game/shared/GameDataParsing.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/LocalisedTexture.h"
 #include "game/shared/XmlAttributeReaders.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,16 +48,6 @@ FruitTableState& State()
 {
     static FruitTableState state;
     return state;
-}
-
-[[gnu::format(printf, 1, 2)]] void LogFruitProblem(const char* format, ...)
-{
-    std::fputs("Zestrel: fruit list: ", stderr);
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
-    std::fputc('\n', stderr);
 }
 
 std::string Cut(const char* text, std::size_t length)
@@ -296,12 +286,12 @@ void ReadFruitDefinitions(const TiXmlDocument& document)
     state.total = 0;
     state.exists = true;
     if (document.Error()) {
-        LogFruitProblem("%s does not parse (%s); no fruit defined", kFruitListFile, document.ErrorDesc());
+        LogDataProblem("fruit list", "%s does not parse (%s); no fruit defined", kFruitListFile, document.ErrorDesc());
         return;
     }
     const TiXmlElement* root = document.RootElement();
     if (root == nullptr || std::strcmp(root->Value(), "fruitInfoFile") != 0) {
-        LogFruitProblem("%s has no \"fruitInfoFile\" root; no fruit defined", kFruitListFile);
+        LogDataProblem("fruit list", "%s has no \"fruitInfoFile\" root; no fruit defined", kFruitListFile);
         return;
     }
     if (const TiXmlElement* critical = root->FirstChildElement("critical"))
@@ -312,7 +302,7 @@ void ReadFruitDefinitions(const TiXmlDocument& document)
          element = element->NextSiblingElement("FruitInfo")) {
         state.fruit.push_back(ReadFruit(*element, state.critical));
         if (state.fruit.back().name.empty())
-            LogFruitProblem("fruit %zu has no name", state.fruit.size() - 1);
+            LogDataProblem("fruit list", "fruit %zu has no name", state.fruit.size() - 1);
     }
     state.models.resize(state.fruit.size());
 }
@@ -328,8 +318,8 @@ bool LoadFruitDefinitions()
     if (LoadFile(document, kFruitListFile)) {
         ReadFruitDefinitions(document);
     } else {
-        LogFruitProblem("%s is missing or does not parse (%s); no fruit defined", kFruitListFile,
-                        document.ErrorDesc() != nullptr ? document.ErrorDesc() : "no text");
+        LogDataProblem("fruit list", "%s is missing or does not parse (%s); no fruit defined", kFruitListFile,
+                       document.ErrorDesc() != nullptr ? document.ErrorDesc() : "no text");
         state.fruit.clear();
         state.models.clear();
         state.exists = true;
@@ -354,7 +344,7 @@ void LoadFruitModels()
         std::snprintf(path, sizeof path, "models/Fruit/%s_%c_piece_%d.mmd", model.c_str(), initial, 2);
         set.piece2 = Brimsel::LoadModel(path);
         if (!set.piece1 || !set.piece2)
-            LogFruitProblem("fruit \"%s\" lacks a piece model (%s)", state.fruit[i].name.c_str(), path);
+            LogDataProblem("fruit list", "fruit \"%s\" lacks a piece model (%s)", state.fruit[i].name.c_str(), path);
         std::snprintf(path, sizeof path, "models/Fruit/%s_single.mmd", model.c_str());
         if (FileHandle::Exists(path))
             set.single = Brimsel::LoadModel(path);

@@ -3,7 +3,7 @@
 #include "engine/core/NameHash.h"
 #include "engine/core/ScalarMath.h"
 #include "engine/files/XmlFile.h"
-#include "game/play/particles/ParticleLog.h"
+#include "game/shared/DataProblemLog.h"
 #include "game/shared/XmlAttributeReaders.h"
 
 #include <tinyxml.h>
@@ -231,15 +231,15 @@ ParticleTemplate ReadTemplate(const TiXmlElement& element)
     t.nameHash = HashNameLower(name != nullptr ? name : "");
     ReadIntAttribute(element, "useDepth", t.useDepth);
     if (t.useDepth < -1 || t.useDepth > 1) {
-        LogParticleProblem("template \"%s\": useDepth %d is no drawing pass, held to -1..1",
-                           name != nullptr ? name : "", static_cast<int>(t.useDepth));
+        LogDataProblem("particles/particles.xml", "template \"%s\": useDepth %d is no drawing pass, held to -1..1",
+                       name != nullptr ? name : "", static_cast<int>(t.useDepth));
         t.useDepth = std::clamp(t.useDepth, -1, 1);
     }
 
     ReadRealText(element, "life", t.life);
     if (!(t.life > 0.0f))
-        LogParticleProblem("template \"%s\": life %g, its particles end as they are born", name != nullptr ? name : "",
-                           static_cast<double>(t.life));
+        LogDataProblem("particles/particles.xml", "template \"%s\": life %g, its particles end as they are born",
+                       name != nullptr ? name : "", static_cast<double>(t.life));
     ReadFriction(element, t);
     ReadGravity(element, t);
     t.type = ParseType(ChildText(element, "type"));
@@ -308,8 +308,8 @@ EmitterTemplate ReadEmitter(const TiXmlElement& element, const std::vector<Parti
             emitter.sets.push_back(set);
         } else {
             const char* setName = AttributeText(*child, "name");
-            LogParticleProblem("emitter \"%s\": particle set \"%s\" names no template, left out",
-                               name != nullptr ? name : "", setName != nullptr ? setName : "");
+            LogDataProblem("particles/particles.xml", "emitter \"%s\": particle set \"%s\" names no template, left out",
+                           name != nullptr ? name : "", setName != nullptr ? setName : "");
         }
     }
     return emitter;
@@ -328,7 +328,8 @@ void ParticleDefinitions::Load()
     if (LoadFile(document, kFile)) {
         Read(document);
     } else {
-        LogParticleProblem("cannot be read (%s), no effects", document.Error() ? document.ErrorDesc() : "missing");
+        LogDataProblem("particles/particles.xml", "cannot be read (%s), no effects",
+                       document.Error() ? document.ErrorDesc() : "missing");
         *this = ParticleDefinitions();
     }
 }
@@ -340,7 +341,7 @@ void ParticleDefinitions::Read(const TiXmlDocument& document)
     const TiXmlElement* root = document.FirstChildElement("particle_file");
     const TiXmlElement* body = root != nullptr ? root->FirstChildElement("body") : nullptr;
     if (body == nullptr) {
-        LogParticleProblem("no \"particle_file\" root with a \"body\", no effects");
+        LogDataProblem("particles/particles.xml", "no \"particle_file\" root with a \"body\", no effects");
         return;
     }
     for (const TiXmlElement* element = body->FirstChildElement("particleTemplate"); element != nullptr;

@@ -7,7 +7,7 @@
 #include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/resources/TextureCache.h"
-#include "game/play/particles/ParticleLog.h"
+#include "game/shared/DataProblemLog.h"
 #include "game/shared/GameQueries.h"
 
 #include <algorithm>
@@ -109,7 +109,8 @@ void ParticleManager::SetDefinitions(ParticleDefinitions definitions)
             continue;
         m_textures[i] = TextureCache::Instance().GetTexture(t.textureFile.c_str());
         if (!m_textures[i]) {
-            LogParticleProblem("template %zu: no texture \"%s\", drawn untextured", i, t.textureFile.c_str());
+            LogDataProblem("particles/particles.xml", "template %zu: no texture \"%s\", drawn untextured", i,
+                           t.textureFile.c_str());
             continue;
         }
         if (m_textures[i]->height > 0)

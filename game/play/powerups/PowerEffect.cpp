@@ -5,9 +5,9 @@
 #include "game/play/modifiers/TimeSinkModifier.h"
 #include "game/play/particles/ParticleManager.h"
 #include "game/play/powerups/PowerHudService.h"
-#include "game/play/powerups/PowerLog.h"
 #include "game/play/powerups/PowerUp.h"
 #include "game/play/powerups/PowerUpManager.h"
+#include "game/shared/DataProblemLog.h"
 #include "game/shared/GameDataParsing.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
@@ -216,7 +216,7 @@ void PowerEffect::Load(const TiXmlElement& element)
             ReadFloatAttribute(*child, "timeStart", sound.timeStart);
             ReadFloatAttribute(*child, "timeEnd", sound.timeEnd);
         } else {
-            LogPowerProblem("effect \"%s\": unknown element <%s> skipped", m_name.c_str(), kind);
+            LogDataProblem("power-ups", "effect \"%s\": unknown element <%s> skipped", m_name.c_str(), kind);
         }
     }
 }

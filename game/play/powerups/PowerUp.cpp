@@ -2,9 +2,9 @@
 
 #include "engine/core/NameHash.h"
 #include "game/play/modifiers/ModifierFactory.h"
-#include "game/play/powerups/PowerLog.h"
 #include "game/play/powerups/PowerUpManager.h"
 #include "game/play/services/PlayServices.h"
+#include "game/shared/DataProblemLog.h"
 #include "game/shared/GameDataParsing.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameQueries.h"
@@ -85,7 +85,7 @@ void PowerUp::Load(const TiXmlElement& element)
             m_totalTime = std::max(m_totalTime, modifier->m_length);
             m_modifiers.push_back(std::move(modifier));
         } else {
-            LogPowerProblem("power \"%s\": unknown element <%s> skipped", m_name.c_str(), kind);
+            LogDataProblem("power-ups", "power \"%s\": unknown element <%s> skipped", m_name.c_str(), kind);
         }
     }
     for (std::unique_ptr<GameModifier>& modifier : m_modifiers) {

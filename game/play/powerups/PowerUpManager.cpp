@@ -4,11 +4,11 @@
 #include "engine/files/XmlFile.h"
 #include "game/play/modifiers/ScoreModifier.h"
 #include "game/play/powerups/PowerHudService.h"
-#include "game/play/powerups/PowerLog.h"
 #include "game/play/slicing/Scoring.h"
 #include "game/play/slicing/SlashPower.h"
 #include "game/play/waves/WaveManager.h"
 #include "game/progress/save/SaveSnapshots.h"
+#include "game/shared/DataProblemLog.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/GameMode.h"
 #include "game/shared/XmlAttributeReaders.h"
@@ -50,7 +50,7 @@ void PowerUpManager::ReadDefinitions(const TiXmlDocument& document)
     for (const TiXmlElement* element = root->FirstChildElement("power"); element != nullptr;
          element = element->NextSiblingElement("power")) {
         if (AttributeText(*element, "name") == nullptr) {
-            LogPowerProblem("a power without a name skipped");
+            LogDataProblem("power-ups", "a power without a name skipped");
             continue;
         }
         auto power = std::make_unique<PowerUp>();
@@ -90,7 +90,7 @@ PowerUp* PowerUpManager::Activate(std::uint32_t nameHash, const Vector3& positio
 {
     const PowerUp* definition = FindDefinition(nameHash);
     if (definition == nullptr) {
-        LogPowerProblem("no power with the name hash %08x", static_cast<unsigned>(nameHash));
+        LogDataProblem("power-ups", "no power with the name hash %08x", static_cast<unsigned>(nameHash));
         return nullptr;
     }
     if (IsSingleActive(nameHash)) {
@@ -269,7 +269,7 @@ bool PowerUpManager::StartEffect(std::uint32_t nameHash)
 {
     const auto found = m_effects.find(nameHash);
     if (found == m_effects.end()) {
-        LogPowerProblem("no effect with the name hash %08x", static_cast<unsigned>(nameHash));
+        LogDataProblem("power-ups", "no effect with the name hash %08x", static_cast<unsigned>(nameHash));
         return false;
     }
     // Started where it stays: its pictures report back to it.
@@ -335,11 +335,11 @@ void PowerUpManager::LoadActivePowers(const std::vector<PowerSnapshot>& powers, 
         const std::uint32_t hash = HashNameLower(saved.name.c_str());
         const PowerUp* definition = FindDefinition(hash);
         if (definition == nullptr) {
-            LogPowerProblem("saved power \"%s\" is not defined; skipped", saved.name.c_str());
+            LogDataProblem("power-ups", "saved power \"%s\" is not defined; skipped", saved.name.c_str());
             continue;
         }
         if (!IsSound(saved)) {
-            LogPowerProblem("saved power \"%s\" is out of range; skipped", saved.name.c_str());
+            LogDataProblem("power-ups", "saved power \"%s\" is out of range; skipped", saved.name.c_str());
             continue;
         }
         const bool timed = definition->m_totalTime > 0.0f;

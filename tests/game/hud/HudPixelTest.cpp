@@ -3,7 +3,6 @@
 // crosses at the top right with the first struck, a combo popup and a
 // critical popup on the playfield. The picture is kept in the build folder.
 #include "engine/render/DisplayManager.h"
-#include "engine/render/ImmediateDrawing.h"
 #include "engine/render/MatrixManager.h"
 #include "engine/text/StringTableFileReader.h"
 #include "engine/text/StringTables.h"
@@ -14,9 +13,9 @@
 #include "game/shared/GameGlobals.h"
 #include "game/ui/controls/ControlList.h"
 #include "platform/gfx/GraphicsDevice.h"
-#include "tests/support/DisplayDeviceScope.h"
+#include "tests/game/hud/HudPixels.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/ScopedValue.h"
@@ -30,9 +29,8 @@ namespace {
 
 using namespace Platform;
 
-// The logical screen at 4:3 is 480 x 360, one unit a pixel here.
-constexpr int kWidth = 480;
-constexpr int kHeight = 360;
+constexpr int kWidth = kHudWidth;
+constexpr int kHeight = kHudHeight;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr PackedColour kBackground = 0xFF283848u;
 
@@ -44,52 +42,14 @@ bool Grey(PackedColour c)
 bool Golden(PackedColour c) { return Channel(c, 16) > 200 && Channel(c, 8) > 140 && Channel(c, 0) < 150; }
 bool LightBlue(PackedColour c) { return Channel(c, 0) > 200 && Channel(c, 16) < 170; }
 
-PackedColour At(const std::vector<PackedColour>& pixels, float x, float y)
-{
-    return PixelAt(pixels, kWidth, static_cast<int>(x + kWidth * 0.5f), static_cast<int>(kHeight * 0.5f - y));
-}
-
-template <class Test>
-int Count(const std::vector<PackedColour>& pixels, float left, float bottom, float right, float top, Test test)
-{
-    int found = 0;
-    for (float y = bottom; y < top; y += 1.0f)
-        for (float x = left; x < right; x += 1.0f)
-            found += test(At(pixels, x, y)) ? 1 : 0;
-    return found;
-}
-
-// The list's layers over a cleared frame in the logical screen's
-// orthographic projection, read back.
-std::vector<PackedColour> DrawFrame(GraphicsDevice& device, ControlList& list)
-{
-    Brimsel::DisplayManagerPC& manager = Brimsel::DisplayManagerPC::Instance();
-    manager.SetClearColour(Colour(kBackground));
-    manager.BeginFrame();
-    MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
-    BuildOrthographicMatrix(MatrixManager::Projection().current, kHeight * 0.5f, -kHeight * 0.5f, -kWidth * 0.5f,
-                            kWidth * 0.5f, 10000.0f, -10000.0f);
-    MatrixManager::Apply(false);
-    list.PreRenderAll(kFrame);
-    for (HUDLayer layer : kLayerPassOrder)
-        list.DrawLayer(LayerBit(layer));
-    std::vector<PackedColour> pixels = ReadPixels(device, kWidth, kHeight);
-    manager.EndFrame();
-    return pixels;
-}
-
 TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
 {
     MountedPack pack;
     ASSERT_TRUE(pack.opened);
-    OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "hud pixel test");
-    if (!gl.device)
-        GTEST_SKIP() << gl.failure;
+    OffscreenPixelScope screen(kWidth, kHeight, "hud pixel test");
+    if (!screen.Opened())
+        GTEST_SKIP() << screen.Failure();
     {
-        DisplayDeviceScope display(gl.device.get(), kWidth, kHeight);
-        const Matrix44 savedProjection = MatrixManager::Projection().current;
-        const Matrix44 savedView = MatrixManager::View().current;
-        const Colour savedClear = Brimsel::DisplayManagerPC::Instance().GetClearColour();
         ScopedValue<GameGlobals> globals(g_globals);
         SaveData save;
         save.modeHighScores[GameMode::CLASSIC] = 150;
@@ -117,20 +77,20 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
         ASSERT_LT(MissControl::GetPoolPopup(0)->m_timer, 1.5f);
         ASSERT_GT(MissControl::GetPoolPopup(0)->m_timer, 0.2f);
 
-        const std::vector<PackedColour> pixels = DrawFrame(*gl.device, list);
+        const std::vector<PackedColour> pixels = DrawHudLayers(screen.Device(), list, kBackground, kFrame);
         EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/hud_round.png", pixels, kWidth, kHeight));
 
         // The score's digits right of the fruit icon, the icon red.
-        EXPECT_GT(Count(pixels, -212.0f, 150.0f, -150.0f, 175.0f, Golden), 60);
-        EXPECT_GT(Count(pixels, -238.0f, 150.0f, -214.0f, 174.0f, Red), 60);
+        EXPECT_GT(CountHudPixels(pixels, -212.0f, 150.0f, -150.0f, 175.0f, Golden), 60);
+        EXPECT_GT(CountHudPixels(pixels, -238.0f, 150.0f, -214.0f, 174.0f, Red), 60);
         // The first cross struck red, the other two grey.
-        EXPECT_GT(Count(pixels, 181.0f, 162.0f, 196.0f, 177.0f, Red), 15);
-        EXPECT_GT(Count(pixels, 196.0f, 157.0f, 217.0f, 178.0f, Grey), 15);
-        EXPECT_EQ(Count(pixels, 196.0f, 157.0f, 217.0f, 178.0f, Red), 0);
+        EXPECT_GT(CountHudPixels(pixels, 181.0f, 162.0f, 196.0f, 177.0f, Red), 15);
+        EXPECT_GT(CountHudPixels(pixels, 196.0f, 157.0f, 217.0f, 178.0f, Grey), 15);
+        EXPECT_EQ(CountHudPixels(pixels, 196.0f, 157.0f, 217.0f, 178.0f, Red), 0);
         // The combo popup where it was shown, the critical popup in blue.
-        EXPECT_GT(Count(pixels, -10.0f, 0.0f, 90.0f, 20.0f, Golden), 40);
-        EXPECT_GT(Count(pixels, -160.0f, -100.0f, -60.0f, -80.0f, LightBlue), 100);
-        EXPECT_EQ(At(pixels, 0.0f, -150.0f), kBackground);
+        EXPECT_GT(CountHudPixels(pixels, -10.0f, 0.0f, 90.0f, 20.0f, Golden), 40);
+        EXPECT_GT(CountHudPixels(pixels, -160.0f, -100.0f, -60.0f, -80.0f, LightBlue), 100);
+        EXPECT_EQ(HudPixelAt(pixels, 0.0f, -150.0f), kBackground);
 
         // The menus slid in after a new best: the score grown at the middle
         // left under its caption, the banner popped in, the crosses gone.
@@ -139,20 +99,16 @@ TEST(HudPixelTest, ARoundInProgressShowsTheScoreTheCrossesAndPopups)
         g_globals.menuMode = true;
         for (int i = 0; i < 60 * 2; ++i)
             list.Update(kFrame);
-        const std::vector<PackedColour> menu = DrawFrame(*gl.device, list);
+        const std::vector<PackedColour> menu = DrawHudLayers(screen.Device(), list, kBackground, kFrame);
         EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/hud_menu.png", menu, kWidth, kHeight));
-        EXPECT_GT(Count(menu, -200.0f, 40.0f, -120.0f, 70.0f, Golden), 150) << "the grown score";
-        EXPECT_GT(Count(menu, -220.0f, 95.0f, -100.0f, 120.0f, Golden), 100) << "the caption";
-        EXPECT_GT(Count(menu, -140.0f, 70.0f, -50.0f, 100.0f, Red), 60) << "the banner";
-        EXPECT_EQ(Count(menu, 150.0f, 150.0f, 240.0f, 180.0f, Red), 0) << "no crosses";
+        EXPECT_GT(CountHudPixels(menu, -200.0f, 40.0f, -120.0f, 70.0f, Golden), 150) << "the grown score";
+        EXPECT_GT(CountHudPixels(menu, -220.0f, 95.0f, -100.0f, 120.0f, Golden), 100) << "the caption";
+        EXPECT_GT(CountHudPixels(menu, -140.0f, 70.0f, -50.0f, 100.0f, Red), 60) << "the banner";
+        EXPECT_EQ(CountHudPixels(menu, 150.0f, 150.0f, 240.0f, 180.0f, Red), 0) << "no crosses";
 
         hud.DestroyControls();
         UnloadSharedFonts();
         UnloadStringTables();
-        MatrixManager::Projection().current = savedProjection;
-        MatrixManager::View().current = savedView;
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetClearColour(savedClear);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "game/shared/GameGlobals.h"
 #include "game/ui/controls/ControlList.h"
 #include "platform/input/InputContext.h"
+#include "tests/game/play/round/RoundHarness.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 
@@ -81,31 +82,13 @@ Control* FindControl()
     return found;
 }
 
-class HudRoundTest : public ::testing::Test {
+class HudRoundTest : public RoundHarness {
 protected:
     void SetUp() override
     {
-        ClearGameGlobals();
-        g_gameState = GameStateVariables();
-        g_globals.saveData = &m_save;
-        g_globals.soundEffectPool = &m_cues;
-        g_globals.soundOn = true;
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
-        auto* loose = new Brimsel::FileSystem_Direct;
-        loose->SetRoot(ZESTREL_GAMEDATA_DIR, true);
-        FileSystemList::Mount(loose, 0, 0);
-        auto* archive = new Brimsel::FileSystem_Zip;
-        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
-        FileSystemList::Mount(archive, 0, 0);
-        Platform::SetInputContextCanOpen(true);
-        Platform::InputContext* context = Platform::OpenInputContext();
-        ASSERT_NE(context, nullptr);
-        context->SetTouchAvailable(true);
-        context->SetClientSize(640, 480);
-        Brimsel::InputManager::GetInstance().CreateDevices();
-        GlobalRandom.Seed(1234);
-        WaveManager::GetInstance().m_random.Seed(GameRandom::kDefaultSeed);
-        ASSERT_TRUE(LoadFruitDefinitions());
+        ResetRoundGlobals(m_save, m_cues);
+        ASSERT_NO_FATAL_FAILURE(MountPack());
+        ASSERT_NO_FATAL_FAILURE(OpenInputAndFruit());
         LoadSharedFonts();
         SetRoundScreens(&m_hud);
         SetPopupService(&m_popups);
@@ -124,33 +107,8 @@ protected:
         SetPopupService(nullptr);
         SetRoundScreens(nullptr);
         UnloadSharedFonts();
-        Brimsel::InputManager::GetInstance().Shutdown();
-        Platform::CloseInputContext();
-        UnloadFruitResources();
-        FileSystemList::UnmountAll();
+        CloseInputAndPack();
     }
-
-    void Frame()
-    {
-        g_globals.frameTime = kDt;
-        GameState::Update(kDt, !g_globals.paused);
-        GameState::Draw(static_cast<float>(m_frame) * kDt, true);
-        ++m_frame;
-    }
-
-    void StartRoundOf(GameMode mode)
-    {
-        for (int i = 0; i < 50; ++i)
-            Frame();
-        g_globals.gameMode = mode;
-        StartRound();
-        for (int i = 0; i < 10 && g_globals.menuMode; ++i)
-            Frame();
-        ASSERT_FALSE(g_globals.menuMode);
-    }
-
-    static float PixelX(float x) { return x / 0.75f + 320.0f; }
-    static float PixelY(float y) { return 240.0f - y / 0.75f; }
 
     // A three-frame swipe across the first whole fruit in reach.
     void Play()
@@ -225,10 +183,6 @@ protected:
     CountingHud m_hud;
     HudPopupService m_popups;
     HudPowerService m_powerHud;
-    Touch* m_touch = nullptr;
-    int m_frame = 0;
-    int m_swipe = 0;
-    Vector3 m_target;
 };
 
 TEST_F(HudRoundTest, TheSetUpListsTheCrossesThePopupsTheScoreAndTheClock)

@@ -19,9 +19,8 @@
 #include "game/ui/screens/BaseScreen.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "tests/game/menus/MenuTestSupport.h"
-#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/PngFile.h"
 
@@ -47,15 +46,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pack.opened);
-        OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "menu pixel test");
-        if (!gl.device)
-            GTEST_SKIP() << gl.failure;
-        m_window = std::move(gl.window);
-        m_device = std::move(gl.device);
-        m_display.emplace(m_device.get(), kWidth, kHeight);
-        m_savedProjection = MatrixManager::Projection().current;
-        m_savedView = MatrixManager::View().current;
-        m_savedClear = Brimsel::DisplayManagerPC::Instance().GetClearColour();
+        m_screen.emplace(kWidth, kHeight, "menu pixel test");
+        if (!m_screen->Opened())
+            GTEST_SKIP() << m_screen->Failure();
+        m_device = &m_screen->Device();
         m_font.Load("fonts/font_zestrel.fnt");
         g_globals.mainFont = &m_font;
         m_numbers.Load("fonts/zestrel_numbers.fnt");
@@ -80,15 +74,7 @@ protected:
         MenuButton::UnloadTextures();
         m_fruit.Reset();
         m_bomb.Reset();
-        MatrixManager::Projection().current = m_savedProjection;
-        MatrixManager::View().current = m_savedView;
-        ReleaseImmediateDrawingResources();
-        if (m_display) {
-            Brimsel::DisplayManagerPC::Instance().SetClearColour(m_savedClear);
-            m_display.reset();
-        }
-        m_device.reset();
-        m_window.reset();
+        m_screen.reset();
     }
 
     void DrawEntities()
@@ -110,13 +96,8 @@ protected:
     std::vector<PackedColour> DrawFrame()
     {
         Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetClearColour(Colour(kBackground));
-        display.BeginFrame();
+        BeginLogicalFrame(kWidth, kHeight, kBackground);
         m_device->SetRenderState(RenderState::ZWriteEnable, 1);
-        MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
-        BuildOrthographicMatrix(MatrixManager::Projection().current, kHeight * 0.5f, -kHeight * 0.5f, -kWidth * 0.5f,
-                                kWidth * 0.5f, 10000.0f, -10000.0f);
-        MatrixManager::Apply(false);
         DrawEntities();
         m_device->SetRenderState(RenderState::ZWriteEnable, 0);
         ControlList& list = m_scene->list.List();
@@ -131,14 +112,7 @@ protected:
     static int Count(const std::vector<PackedColour>& pixels, float left, float bottom, float right, float top,
                      Test test)
     {
-        int found = 0;
-        for (float y = bottom; y < top; y += 1.0f)
-            for (float x = left; x < right; x += 1.0f)
-                found += test(PixelAt(pixels, kWidth, static_cast<int>(x + kWidth * 0.5f),
-                                      static_cast<int>(kHeight * 0.5f - y)))
-                    ? 1
-                    : 0;
-        return found;
+        return CountLogicalPixels(pixels, kWidth, kHeight, left, bottom, right, top, test);
     }
 
     MainScreen* OpenTitle()
@@ -152,12 +126,8 @@ protected:
     }
 
     MountedPack m_pack;
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<GraphicsDevice> m_device;
-    std::optional<DisplayDeviceScope> m_display;
-    Matrix44 m_savedProjection;
-    Matrix44 m_savedView;
-    Colour m_savedClear;
+    std::optional<OffscreenPixelScope> m_screen;
+    GraphicsDevice* m_device = nullptr;
     ScopedValue<Brimsel::BitmapFont*> m_sharedFont{g_globals.mainFont};
     ScopedValue<Brimsel::BitmapFont*> m_numbersFont{g_globals.numbersFont};
     ScopedValue<std::uint8_t> m_language{g_globals.language};

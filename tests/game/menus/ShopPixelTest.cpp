@@ -19,9 +19,8 @@
 #include "game/ui/widgets/ScrollingMenu.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "tests/game/ui/UiTestSupport.h"
-#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/ScopedValue.h"
@@ -50,14 +49,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pack.opened);
-        OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "shop pixel test");
-        if (!gl.device)
-            GTEST_SKIP() << gl.failure;
-        m_window = std::move(gl.window);
-        m_device = std::move(gl.device);
-        m_display.emplace(m_device.get(), kWidth, kHeight);
-        m_savedProjection = MatrixManager::Projection().current;
-        m_savedView = MatrixManager::View().current;
+        m_screen.emplace(kWidth, kHeight, "shop pixel test");
+        if (!m_screen->Opened())
+            GTEST_SKIP() << m_screen->Failure();
+        m_device = &m_screen->Device();
         m_font.Load("fonts/font_zestrel.fnt");
         g_globals.mainFont = &m_font;
         g_globals.saveData = &m_save;
@@ -77,23 +72,12 @@ protected:
         ItemManager::GetInstance().DeleteItems();
         AchievementManager::GetInstance()->Clear();
         UnloadStringTables();
-        MatrixManager::Projection().current = m_savedProjection;
-        MatrixManager::View().current = m_savedView;
-        ReleaseImmediateDrawingResources();
-        m_display.reset();
-        m_device.reset();
-        m_window.reset();
+        m_screen.reset();
     }
 
     void DrawFrame()
     {
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetClearColour(Colour(0xFF000000u));
-        display.BeginFrame();
-        MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
-        BuildOrthographicMatrix(MatrixManager::Projection().current, kHeight * 0.5f, -kHeight * 0.5f, -kWidth * 0.5f,
-                                kWidth * 0.5f, 10000.0f, -10000.0f);
-        MatrixManager::Apply(false);
+        BeginLogicalFrame(kWidth, kHeight, 0xFF000000u);
         m_scope.List().PreRenderAll(kFrame);
         for (HUDLayer layer : kLayerPassOrder)
             m_scope.List().DrawLayer(LayerBit(layer));
@@ -101,16 +85,13 @@ protected:
 
     static PackedColour At(const std::vector<PackedColour>& pixels, float x, float y)
     {
-        return PixelAt(pixels, kWidth, static_cast<int>(x + kWidth * 0.5f), static_cast<int>(kHeight * 0.5f - y));
+        return LogicalPixelAt(pixels, kWidth, kHeight, x, y);
     }
 
     ScopedXmlScrambling m_scrambling{true};
     MountedPack m_pack;
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<GraphicsDevice> m_device;
-    std::optional<DisplayDeviceScope> m_display;
-    Matrix44 m_savedProjection;
-    Matrix44 m_savedView;
+    std::optional<OffscreenPixelScope> m_screen;
+    GraphicsDevice* m_device = nullptr;
     ScopedValue<Brimsel::BitmapFont*> m_sharedFont{g_globals.mainFont};
     ScopedValue<SaveData*> m_liveSave{g_globals.saveData};
     ScopedValue<float> m_frameTime{g_globals.frameTime, kFrame};
@@ -154,11 +135,7 @@ TEST_F(ShopPixelTest, TheEmberBladeSelected)
     EXPECT_TRUE(WritePng(ZESTREL_PICTURE_DIR "/dojo_shop.png", pixels, kWidth, kHeight));
 
     const auto count = [&pixels](float left, float bottom, float right, float top, bool (*test)(PackedColour)) {
-        int found = 0;
-        for (float y = bottom; y < top; y += 1.0f)
-            for (float x = left; x < right; x += 1.0f)
-                found += test(At(pixels, x, y)) ? 1 : 0;
-        return found;
+        return CountLogicalPixels(pixels, kWidth, kHeight, left, bottom, right, top, test);
     };
     const float x0 = shop->PanelX();
     // The dialog box on the right panel, with the blade's description in

@@ -19,9 +19,8 @@
 #include "game/ui/widgets/SliderControl.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "tests/game/ui/UiTestSupport.h"
-#include "tests/support/DisplayDeviceScope.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/ScopedValue.h"
@@ -69,15 +68,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pack.opened);
-        OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "screen pixel test");
-        if (!gl.device)
-            GTEST_SKIP() << gl.failure;
-        m_window = std::move(gl.window);
-        m_device = std::move(gl.device);
-        m_display.emplace(m_device.get(), kWidth, kHeight);
-        m_savedProjection = MatrixManager::Projection().current;
-        m_savedView = MatrixManager::View().current;
-        m_savedClear = Brimsel::DisplayManagerPC::Instance().GetClearColour();
+        m_screen.emplace(kWidth, kHeight, "screen pixel test");
+        if (!m_screen->Opened())
+            GTEST_SKIP() << m_screen->Failure();
+        m_device = &m_screen->Device();
         m_font.Load("fonts/font_zestrel.fnt");
         g_globals.mainFont = &m_font;
         MenuButton::LoadTextures();
@@ -94,13 +88,7 @@ protected:
         CheckBox::UnloadTextures();
         BaseScreen::UnloadTextures();
         MenuButton::UnloadTextures();
-        MatrixManager::Projection().current = m_savedProjection;
-        MatrixManager::View().current = m_savedView;
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetClearColour(m_savedClear);
-        m_display.reset();
-        m_device.reset();
-        m_window.reset();
+        m_screen.reset();
     }
 
     // The world, as the game state draws it before the layers: the held
@@ -123,17 +111,11 @@ protected:
     // z -5500 lie behind the world).
     void BeginFrame()
     {
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetClearColour(Colour(kBackground));
-        display.BeginFrame();
+        BeginLogicalFrame(kWidth, kHeight, kBackground);
         // The world writes depth; the controls test against it but do not
         // write, so the backings at z -5500 hide behind the fruit while text
         // at depth 0 still shows on a banner at depth 1.
         m_device->SetRenderState(RenderState::ZWriteEnable, 1);
-        MatrixManager::SetViewLookAt(Vector3{0.0f, 0.0f, 1.0f}, Vector3{}, Vector3{0.0f, 1.0f, 0.0f});
-        BuildOrthographicMatrix(MatrixManager::Projection().current, kHeight * 0.5f, -kHeight * 0.5f, -kWidth * 0.5f,
-                                kWidth * 0.5f, 10000.0f, -10000.0f);
-        MatrixManager::Apply(false);
     }
 
     // One frame's drawing of the list over the world, read back.
@@ -154,29 +136,21 @@ protected:
     static int Count(const std::vector<PackedColour>& pixels, float left, float bottom, float right, float top,
                      Test test)
     {
-        int found = 0;
-        for (float y = bottom; y < top; y += 1.0f)
-            for (float x = left; x < right; x += 1.0f)
-                found += test(At(pixels, x, y)) ? 1 : 0;
-        return found;
+        return CountLogicalPixels(pixels, kWidth, kHeight, left, bottom, right, top, test);
     }
     // The pixel of a logical point (origin at the centre, y up).
     static PackedColour At(const std::vector<PackedColour>& pixels, float x, float y)
     {
-        return PixelAt(pixels, kWidth, static_cast<int>(x + kWidth * 0.5f), static_cast<int>(kHeight * 0.5f - y));
+        return LogicalPixelAt(pixels, kWidth, kHeight, x, y);
     }
 
     MountedPack m_pack;
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<GraphicsDevice> m_device;
-    std::optional<DisplayDeviceScope> m_display;
-    Matrix44 m_savedProjection;
-    Matrix44 m_savedView;
+    std::optional<OffscreenPixelScope> m_screen;
+    GraphicsDevice* m_device = nullptr;
     ScopedValue<float> m_resting{g_globals.menuSlide, -1.0f};
     ScopedValue<float> m_bombSize{g_globals.bombSize, 36.0f};
     ScopedValue<Brimsel::BitmapFont*> m_sharedFont{g_globals.mainFont};
     ScopedValue<TutorialControl*> m_hint{g_globals.tutorialControl};
-    Colour m_savedClear;
     Brimsel::BitmapFont m_font;
     TouchDriver m_touches;
     StandInWorld m_world;

@@ -24,7 +24,7 @@
 #include "platform/input/InputContext.h"
 #include "platform/window/Window.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,18 +52,13 @@ class BladeTrailPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "blade trail test");
-        if (!gl.device)
-            GTEST_SKIP() << gl.failure;
+        m_screen.emplace(kWidth, kHeight, "blade trail test");
+        if (!m_screen->Opened())
+            GTEST_SKIP() << m_screen->Failure();
         ASSERT_TRUE(m_pack.opened);
-        m_window = std::move(gl.window);
-        m_device = std::move(gl.device);
         ClearGameGlobals();
         GlobalRandom.Seed(16);
         std::srand(16);
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(m_device.get());
-        display.SetScreenRect(0, kHeight, 0, kWidth);
 
         // The game input on real devices, with the mapping file of data/.
         auto* data = new Brimsel::FileSystem_Direct;
@@ -94,11 +90,7 @@ protected:
         m_entities.Shutdown();
         m_entities.SetFactory(EntityManager::Factory());
         GetTouchSlashes().fill(nullptr);
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
-        m_device.reset();
-        m_window.reset();
+        m_screen.reset();
         setenv("ZESTREL_VIDEO", "null", 1);
     }
 
@@ -113,47 +105,27 @@ protected:
         m_camera.Update(kDt);
         UpdateSlashShared(kDt);
 
-        using namespace Platform;
-        m_device->BeginScene();
-        m_device->Clear(ClearTarget | ClearDepth, kBackground, 1.0f, 0);
-        m_device->SetRenderState(RenderState::Lighting, 0);
-        m_device->SetRenderState(RenderState::ZEnable, 0);
-        m_device->SetRenderState(RenderState::CullMode, StateValue(CullMode::None));
-        m_device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-        m_device->SetRenderState(RenderState::SrcBlend, StateValue(BlendFactor::SrcAlpha));
-        m_device->SetRenderState(RenderState::DestBlend, StateValue(BlendFactor::InvSrcAlpha));
-        m_device->SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::Modulate));
-        m_device->SetTextureStageState(0, TextureStageState::AlphaOp, StateValue(TextureOp::Modulate));
+        BeginBlendedScene(m_screen->Device(), kBackground);
         m_camera.Apply(CameraView::Camera);
         DrawFadingTrails();
         for (SlashEntity* slash : GetTouchSlashes())
             slash->RenderTrail();
         for (int pass = -1; pass <= 1; ++pass)
             m_particles.Render(kDt, false, pass);
-        m_device->EndScene();
+        m_screen->Device().EndScene();
     }
 
-    std::vector<PackedColour> Pixels()
-    {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        EXPECT_EQ(width, static_cast<std::uint32_t>(kWidth));
-        pixels.resize(std::size_t{kWidth} * kHeight);
-        return pixels;
-    }
+    std::vector<PackedColour> Pixels() { return m_screen->Pixels(); }
     static PackedColour At(const std::vector<PackedColour>& pixels, int x, int y)
     {
-        return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+        return PixelAt(pixels, kWidth, x, y);
     }
 
     ScopedValue<GameGlobals> m_globals{g_globals};
     static constexpr float kDt = 1.0f / 60.0f;
     ScopedXmlScrambling m_scrambled{true};
     MountedPack m_pack;
-    std::unique_ptr<Platform::Window> m_window;
-    std::unique_ptr<Platform::GraphicsDevice> m_device;
+    std::optional<OffscreenPixelScope> m_screen;
     Brimsel::InputManager& m_input = Brimsel::InputManager::GetInstance();
     EntityManager& m_entities = EntityManager::GetInstance();
     ParticleManager& m_particles = ParticleManager::GetInstance();

@@ -10,7 +10,7 @@
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/TestFiles.h"
 
@@ -58,12 +58,9 @@ TEST_P(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
     ScopedXmlScrambling scrambled{true};
     MountedPack pack;
     ASSERT_TRUE(pack.opened);
-    OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "effects test");
-    if (!gl.device)
-        GTEST_SKIP() << gl.failure;
-    Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-    display.SetDevice(gl.device.get());
-    display.SetScreenRect(0, kHeight, 0, kWidth);
+    OffscreenPixelScope screen(kWidth, kHeight, "effects test");
+    if (!screen.Opened())
+        GTEST_SKIP() << screen.Failure();
     GlobalRandom.Seed(3);
     std::srand(3);
     ParticleManager& particles = ParticleManager::GetInstance();
@@ -82,7 +79,7 @@ TEST_P(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
     }
 
     FruitCamera camera;
-    Platform::GraphicsDevice& device = *gl.device;
+    Platform::GraphicsDevice& device = screen.Device();
     for (int frame = 0; frame < 15; ++frame) {
         using namespace Platform;
         particles.UpdateEmitters(1.0f / 60.0f, false);
@@ -117,9 +114,6 @@ TEST_P(EffectsPixelTest, EveryShippedEffectDrawsInItsCell)
     }
 
     particles.Shutdown();
-    ReleaseImmediateDrawingResources();
-    display.SetDevice(nullptr);
-    display.SetScreenRect(0, 480, 0, 640);
     setenv("ZESTREL_VIDEO", "null", 1);
 }
 

@@ -9,13 +9,14 @@
 #include "game/shared/GameGlobals.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,15 +31,12 @@ class BackgroundPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_gl = OpenOffscreenDevice(kWidth, kHeight, "background test");
-        if (!m_gl.device)
-            GTEST_SKIP() << m_gl.failure;
+        m_screen.emplace(kWidth, kHeight, "background test");
+        if (!m_screen->Opened())
+            GTEST_SKIP() << m_screen->Failure();
         ASSERT_TRUE(m_pack.opened);
         ClearGameGlobals();
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(m_gl.device.get());
-        display.SetScreenRect(0, kHeight, 0, kWidth);
-        display.SetClearColour(Colour{kClear});
+        Brimsel::DisplayManagerPC::Instance().SetClearColour(Colour{kClear});
         m_camera.SetProjection(1.0f, 10000.0f, 16.95f, 11.3f);
         g_globals.camera = &m_camera;
         g_gameState.logoTimer = 0.0f;
@@ -47,12 +45,7 @@ protected:
     {
         ReleaseGameBackground();
         g_gameState = GameStateVariables();
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(nullptr);
-        display.SetScreenRect(0, 480, 0, 640);
-        display.SetClearColour(Colour{0xFF000000u});
-        m_gl = OffscreenDevice();
+        m_screen.reset();
         setenv("ZESTREL_VIDEO", "null", 1);
     }
 
@@ -66,7 +59,7 @@ protected:
         std::vector<PackedColour> pixels;
         std::uint32_t width = 0;
         std::uint32_t height = 0;
-        EXPECT_TRUE(m_gl.device->ReadBackBuffer(pixels, width, height));
+        EXPECT_TRUE(m_screen->Device().ReadBackBuffer(pixels, width, height));
         if (pixels.size() < std::size_t{kWidth} * kHeight)
             return kClear;
         return pixels[std::size_t{kHeight / 4} * kWidth + kWidth / 2] | 0xFF000000u;
@@ -76,7 +69,7 @@ protected:
     ScopedValue<GameStateVariables> m_state{g_gameState};
     ScopedXmlScrambling m_scrambled{true};
     MountedPack m_pack;
-    OffscreenDevice m_gl;
+    std::optional<OffscreenPixelScope> m_screen;
     FruitCamera m_camera;
 };
 

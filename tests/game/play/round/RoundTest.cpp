@@ -32,6 +32,7 @@
 #include "platform/input/InputContext.h"
 #include "platform/system/ManualClock.h"
 #include "tests/game/play/round/RecordingRoundScreens.h"
+#include "tests/game/play/round/RoundHarness.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
 
@@ -51,7 +52,6 @@ namespace {
 
 using Touch = Brimsel::InputDevicePCTouch;
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr const char* kVersion = "1.6.1";
 
 // What a round leaves to compare: the throws seen, the score and the frame
@@ -63,7 +63,7 @@ struct RoundTrace {
     bool operator==(const RoundTrace&) const = default;
 };
 
-class RoundTest : public ::testing::Test {
+class RoundTest : public RoundHarness {
 protected:
     void SetUp() override { Start(); }
     void TearDown() override { Stop(); }
@@ -72,22 +72,13 @@ protected:
     // frame.
     void Start(bool loadSave = false)
     {
-        ClearGameGlobals();
-        g_gameState = GameStateVariables();
+        m_advanceClock = true;
         m_save = SaveData();
-        g_globals.saveData = &m_save;
+        ResetRoundGlobals(m_save, m_cues);
         g_globals.systemSettings = &m_settings;
         g_globals.camera = new FruitCamera;
-        g_globals.soundEffectPool = &m_cues;
-        g_globals.soundOn = true;
         g_globals.criticalCounter = m_save.criticalChance;
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
-        auto* loose = new Brimsel::FileSystem_Direct;
-        loose->SetRoot(ZESTREL_GAMEDATA_DIR, true);
-        FileSystemList::Mount(loose, 0, 0);
-        auto* archive = new Brimsel::FileSystem_Zip;
-        ASSERT_TRUE(archive->OpenArchive(ZESTREL_GAMEDATA_DIR "/fruit.bin", Brimsel::ArchivePassword()));
-        FileSystemList::Mount(archive, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(MountPack());
         auto* writable = new Brimsel::FileSystem_Direct;
         writable->SetRoot(nullptr, false);
         FileSystemList::Mount(writable, 0, 0);
@@ -95,15 +86,7 @@ protected:
             m_save.Load(kVersion);
             g_globals.gameMode = m_save.mode;
         }
-        Platform::SetInputContextCanOpen(true);
-        Platform::InputContext* context = Platform::OpenInputContext();
-        ASSERT_NE(context, nullptr);
-        context->SetTouchAvailable(true);
-        context->SetClientSize(640, 480);
-        Brimsel::InputManager::GetInstance().CreateDevices();
-        GlobalRandom.Seed(1234);
-        WaveManager::GetInstance().m_random.Seed(GameRandom::kDefaultSeed);
-        ASSERT_TRUE(LoadFruitDefinitions());
+        ASSERT_NO_FATAL_FAILURE(OpenInputAndFruit());
         SetRoundScreens(&m_screens);
         SetSaveVersion(kVersion);
         GameState::Init(0);
@@ -125,35 +108,8 @@ protected:
         delete g_globals.camera;
         g_globals.camera = nullptr;
         SetRoundScreens(nullptr);
-        Brimsel::InputManager::GetInstance().Shutdown();
-        Platform::CloseInputContext();
-        UnloadFruitResources();
-        FileSystemList::UnmountAll();
+        CloseInputAndPack();
     }
-
-    void Frame()
-    {
-        g_globals.frameTime = kDt;
-        g_globals.elapsedMilliseconds += 16;
-        GameState::Update(kDt, !g_globals.paused);
-        GameState::Draw(static_cast<float>(m_frame) * kDt, true);
-        ++m_frame;
-    }
-
-    // Runs the start-up logo out and starts a round of the mode.
-    void StartRoundOf(GameMode mode)
-    {
-        for (int i = 0; i < 50; ++i)
-            Frame();
-        g_globals.gameMode = mode;
-        StartRound();
-        for (int i = 0; i < 10 && g_globals.menuMode; ++i)
-            Frame();
-        ASSERT_FALSE(g_globals.menuMode);
-    }
-
-    static float PixelX(float x) { return x / 0.75f + 320.0f; }
-    static float PixelY(float y) { return 240.0f - y / 0.75f; }
 
     // A bomb has been thrown and is still in play.
     static bool AnyBombInFlight()
@@ -250,10 +206,6 @@ protected:
     SystemSettings m_settings{Brimsel::DisplayManagerPC::Instance()};
     SoundEffectPool m_cues;
     RecordingRoundScreens m_screens;
-    Touch* m_touch = nullptr;
-    int m_frame = 0;
-    int m_swipe = 0;
-    Vector3 m_target;
 };
 
 TEST_F(RoundTest, SetUpBuildsTheWorldOnceAndAReserveOfEntities)

@@ -19,7 +19,7 @@
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "tests/support/MountedPack.h"
-#include "tests/support/OffscreenDevice.h"
+#include "tests/support/OffscreenPixelScope.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestFiles.h"
@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,17 +44,12 @@ class SlicedFruitPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OffscreenDevice gl = OpenOffscreenDevice(kWidth, kHeight, "sliced fruit test");
-        if (!gl.device)
-            GTEST_SKIP() << gl.failure;
+        m_screen.emplace(kWidth, kHeight, "sliced fruit test");
+        if (!m_screen->Opened())
+            GTEST_SKIP() << m_screen->Failure();
         ASSERT_TRUE(m_pack.opened);
-        m_window = std::move(gl.window);
-        m_device = std::move(gl.device);
         ClearGameGlobals();
         GlobalRandom.Seed(17);
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        display.SetDevice(m_device.get());
-        display.SetScreenRect(0, kHeight, 0, kWidth);
         m_entities.Shutdown();
         m_entities.Init();
         m_entities.SetFactory(EntityManager::Factory(&CreateEntityByType));
@@ -72,11 +68,7 @@ protected:
         m_entities.Shutdown();
         UnloadSplatResources();
         UnloadFruitResources();
-        ReleaseImmediateDrawingResources();
-        Brimsel::DisplayManagerPC::Instance().SetDevice(nullptr);
-        Brimsel::DisplayManagerPC::Instance().SetScreenRect(0, 480, 0, 640);
-        m_device.reset();
-        m_window.reset();
+        m_screen.reset();
         setenv("ZESTREL_VIDEO", "null", 1);
     }
 
@@ -84,33 +76,15 @@ protected:
     {
         m_entities.Update(kDt);
         UpdateSplats(kDt);
-        using namespace Platform;
-        m_device->BeginScene();
-        m_device->Clear(ClearTarget | ClearDepth, kBackground, 1.0f, 0);
-        m_device->SetRenderState(RenderState::Lighting, 0);
-        m_device->SetRenderState(RenderState::ZEnable, 0);
-        m_device->SetRenderState(RenderState::CullMode, StateValue(CullMode::None));
-        m_device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-        m_device->SetRenderState(RenderState::SrcBlend, StateValue(BlendFactor::SrcAlpha));
-        m_device->SetRenderState(RenderState::DestBlend, StateValue(BlendFactor::InvSrcAlpha));
-        m_device->SetTextureStageState(0, TextureStageState::ColorOp, StateValue(TextureOp::Modulate));
-        m_device->SetTextureStageState(0, TextureStageState::AlphaOp, StateValue(TextureOp::Modulate));
+        BeginBlendedScene(m_screen->Device(), kBackground);
         m_camera.Apply(CameraView::Camera);
         RenderSplats();
         DrawFruitShadows();
         m_entities.Render();
         UpdateAndDrawSliceEffects(kDt);
-        m_device->EndScene();
+        m_screen->Device().EndScene();
     }
-    std::vector<PackedColour> Pixels()
-    {
-        std::vector<PackedColour> pixels;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        EXPECT_TRUE(m_device->ReadBackBuffer(pixels, width, height));
-        pixels.resize(std::size_t{kWidth} * kHeight);
-        return pixels;
-    }
+    std::vector<PackedColour> Pixels() { return m_screen->Pixels(); }
     // The pixel of a point of the virtual screen (centre origin, y up).
     static PackedColour At(const std::vector<PackedColour>& pixels, const Vector3& p)
     {
@@ -118,14 +92,13 @@ protected:
         const float y = (0.5f - p.y / GetVirtualScreenHeight()) * kHeight;
         const int px = std::clamp(static_cast<int>(x), 0, kWidth - 1);
         const int py = std::clamp(static_cast<int>(y), 0, kHeight - 1);
-        return pixels[static_cast<std::size_t>(py) * kWidth + static_cast<std::size_t>(px)];
+        return PixelAt(pixels, kWidth, px, py);
     }
 
     ScopedValue<GameGlobals> m_globals{g_globals};
     ScopedXmlScrambling m_scrambled{true};
     MountedPack m_pack;
-    std::unique_ptr<Platform::Window> m_window;
-    std::unique_ptr<Platform::GraphicsDevice> m_device;
+    std::optional<OffscreenPixelScope> m_screen;
     EntityManager& m_entities = EntityManager::GetInstance();
     FruitCamera m_camera;
 };

@@ -1,11 +1,11 @@
-#include "game/play/powerups/PowerLog.h"
+#include "game/shared/DataProblemLog.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-void LogPowerProblem(const char* format, ...)
+void LogDataProblem(const char* subject, const char* format, ...)
 {
-    std::fputs("Zestrel: power-ups: ", stderr);
+    std::fprintf(stderr, "Zestrel: %s: ", subject);
     va_list arguments;
     va_start(arguments, format);
     std::vfprintf(stderr, format, arguments);
