@@ -1,4 +1,5 @@
 #include "tools/zestrel-assets/DojoTextureBuilder.h"
+#include "tools/zestrel-assets/StandInPalette.h"
 
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/Canvas.h"
@@ -12,14 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInk = 0xFF2A1A0Eu;
-constexpr std::uint32_t kParchment = 0xFFF6E7C1u;
-constexpr std::uint32_t kParchmentShade = 0xFFE2C992u;
-constexpr std::uint32_t kWood = 0xFF6B4423u;
-constexpr std::uint32_t kWoodDark = 0xFF3B2412u;
-constexpr std::uint32_t kZest = 0xFFFF9A1Fu;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0xFFC8281Eu;
+using namespace StandInPalette;
 
 Canvas::Distance Everywhere()
 {

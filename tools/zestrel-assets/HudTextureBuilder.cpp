@@ -1,4 +1,5 @@
 #include "tools/zestrel-assets/HudTextureBuilder.h"
+#include "tools/zestrel-assets/StandInPalette.h"
 
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/Canvas.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInk = 0xFF2A1A0Eu;
+using namespace StandInPalette;
 
 // A red apple with a leaf: the fruit beside the score.
 Canvas ScoreFruit()

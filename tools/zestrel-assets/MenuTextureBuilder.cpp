@@ -1,4 +1,5 @@
 #include "tools/zestrel-assets/MenuTextureBuilder.h"
+#include "tools/zestrel-assets/StandInPalette.h"
 
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/Canvas.h"
@@ -12,14 +13,9 @@
 
 namespace {
 
-constexpr std::uint32_t kInk = 0xFF2A1A0Eu;
-constexpr std::uint32_t kParchment = 0xFFF6E7C1u;
-constexpr std::uint32_t kParchmentShade = 0xFFE2C992u;
-constexpr std::uint32_t kWood = 0xFF6B4423u;
-constexpr std::uint32_t kZest = 0xFFFF9A1Fu;
+using namespace StandInPalette;
+
 constexpr std::uint32_t kLeaf = 0xFF6CC83Cu;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0xFFC8281Eu;
 
 // English and French texts of one picture.
 struct Words {

@@ -1,4 +1,5 @@
 #include "tools/zestrel-assets/UiTextureBuilder.h"
+#include "tools/zestrel-assets/StandInPalette.h"
 
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/Canvas.h"
@@ -9,12 +10,9 @@
 
 namespace {
 
-constexpr std::uint32_t kInk = 0xFF2A1A0Eu;  // dark brown outlines
-constexpr std::uint32_t kParchment = 0xFFF6E7C1u;
-constexpr std::uint32_t kParchmentShade = 0xFFE2C992u;
+using namespace StandInPalette;
+
 constexpr std::uint32_t kLeaf = 0xFF3E9A2Eu;
-constexpr std::uint32_t kZest = 0xFFFF9A1Fu;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 Canvas::Distance Inset(const Canvas::Distance& shape, float by)
 {
