@@ -1,175 +1,23 @@
 #pragma once
 
-// The whole game on the null backends, driven as a player would: the real
-// set-up from the built pack with its saves in a temporary folder, frames at
-// a fixed step with the generators reseeded, and fingers on a touch screen
-// given in logical units. Start and Stop may run more than once over the
-// same save folder, as a player quitting and starting again.
-#include "engine/core/GameRandom.h"
-#include "engine/input/InputDevicePCTouch.h"
-#include "engine/render/DisplayManager.h"
-#include "game/app/FrameStateDriver.h"
-#include "game/app/Game.h"
-#include "game/play/waves/WaveManager.h"
-#include "game/shared/GameGlobals.h"
-#include "game/shared/GameQueries.h"
-#include "game/ui/controls/ControlList.h"
-#include "platform/input/InputContext.h"
-#include "tests/support/ScopedEnv.h"
+// The game driver for a test: saves in a temporary folder, the globals the
+// game changes put back afterwards, and a failed start reported.
+#include "tests/game/app/GameDriver.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <string>
+// Made before the driver and undone after it has stopped the game.
+struct WholeGameSessionScope {
+    TempFolder saves;
+    const ScopedValue<GameGlobals> globals{g_globals};
+    const ScopedValue<FrameStateDriver> driver{g_frameStateDriver};
+};
 
-class WholeGameSession {
+class WholeGameSession : private WholeGameSessionScope, public GameDriver {
 public:
-    using Touch = Brimsel::InputDevicePCTouch;
-    static constexpr float kStep = 1.0f / 60.0f;
+    WholeGameSession() : GameDriver(saves.Path(), ZESTREL_GAMEDATA_DIR) {}
 
-    WholeGameSession()
-        : m_saveHome("XDG_DATA_HOME", m_saves.Path().c_str()), m_globals(g_globals), m_driver(g_frameStateDriver),
-          m_startFolder(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(ZESTREL_GAMEDATA_DIR);
-    }
-    ~WholeGameSession()
-    {
-        if (m_game)
-            Stop();
-        std::filesystem::current_path(m_startFolder);
-    }
-    WholeGameSession(const WholeGameSession&) = delete;
-    WholeGameSession& operator=(const WholeGameSession&) = delete;
-
-    // The program's start: a touch screen, the set-up, a fixed seed.
-    void Start()
-    {
-        ResetFrameStateDriver();
-        Platform::OpenInputContext()->SetTouchAvailable(true);
-        m_game = GetGame();
-        m_game->MountFileSystems(nullptr, nullptr);
-        m_game->Init(0, nullptr);
-        // The set-up seeds from the clock; a run should not depend on it.
-        GlobalRandom.Seed(1234);
-        WaveManager::GetInstance().m_random.Seed(GameRandom::kDefaultSeed);
-        m_touch = Touch::GetGlobal();
-        ASSERT_NE(m_touch, nullptr) << "the game opened no touch screen";
-    }
-
-    // The program's end, as the main loop ends it.
-    void Stop()
-    {
-        m_game->Shutdown();
-        DestroyGame();
-        m_game = nullptr;
-        m_touch = nullptr;
-    }
-
-    // One frame as the main loop runs it.
-    void Frame()
-    {
-        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
-        m_game->Update(kStep);
-        display.BeginFrame();
-        m_game->Render(kStep);
-        display.EndFrame();
-        ++m_frames;
-    }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-
-    // Runs frames until done says so; false when the frames run out first.
-    bool RunUntil(int frames, const std::function<bool()>& done)
-    {
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
-    // A finger drawn from one logical point to another over the frames.
-    void Swipe(const Vector3& from, const Vector3& to, int frames = 6)
-    {
-        m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(from.x), PixelY(from.y));
-        Frame();
-        for (int i = 1; i <= frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            m_touch->AddContact(kFinger, Touch::kContactMove, PixelX(from.x + (to.x - from.x) * t),
-                                PixelY(from.y + (to.y - from.y) * t));
-            Frame();
-        }
-        m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(to.x), PixelY(to.y));
-        Frame();
-    }
-
-    // A horizontal swipe through a logical point.
-    void SwipeAcross(const Vector3& at, float halfLength = 60.0f)
-    {
-        Swipe(Vector3{at.x - halfLength, at.y + 2.0f, 0.0f}, Vector3{at.x + halfLength, at.y - 2.0f, 0.0f});
-    }
-
-    // A finger put down and lifted at a logical point.
-    void Tap(const Vector3& at)
-    {
-        m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(at.x), PixelY(at.y));
-        Frame();
-        m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(at.x), PixelY(at.y));
-        Frame();
-    }
-
-    // A logical point's pixel on the display's screen rectangle.
-    static float PixelX(float x)
-    {
-        const Brimsel::ScreenRect rect = Brimsel::DisplayManagerPC::Instance().GetScreenRect();
-        const auto width = static_cast<float>(rect.right - rect.left);
-        return x * width / GetVirtualScreenWidth() + width * 0.5f;
-    }
-    static float PixelY(float y)
-    {
-        const Brimsel::ScreenRect rect = Brimsel::DisplayManagerPC::Instance().GetScreenRect();
-        const auto height = static_cast<float>(rect.bottom - rect.top);
-        return height * 0.5f - y * height / GetVirtualScreenHeight();
-    }
-
-    // The first listed control of a type, or null.
-    template <class Control>
-    static Control* FindListed()
-    {
-        Control* found = nullptr;
-        if (g_globals.controlList) {
-            g_globals.controlList->ForEach([&found](HUDControl* control) {
-                if (!found)
-                    found = dynamic_cast<Control*>(control);
-            });
-        }
-        return found;
-    }
-
-    // Where the game keeps its saves.
-    std::filesystem::path SaveFolder() const { return std::filesystem::path(m_saves.Path()) / "Tarnwell" / "Zestrel"; }
-
-    Game* GetRunningGame() const { return m_game; }
-    int FrameCount() const { return m_frames; }
-
-private:
-    static constexpr std::int32_t kFinger = 1;
-
-    TempFolder m_saves;
-    const ScopedEnv m_saveHome;
-    const ScopedValue<GameGlobals> m_globals;
-    const ScopedValue<FrameStateDriver> m_driver;
-    const std::filesystem::path m_startFolder;
-    Game* m_game = nullptr;
-    Touch* m_touch = nullptr;
-    int m_frames = 0;
+    void Start() { ASSERT_TRUE(GameDriver::Start()) << "the game opened no touch screen"; }
 };

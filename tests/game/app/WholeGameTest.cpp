@@ -36,7 +36,7 @@ TEST(WholeGame, SetsUpShowsTheTitleStartsARoundAndShutsDown)
     session.SwipeAcross(g_globals.mainScreen->m_newGameButton->m_position);
     GameModeScreen* modes = nullptr;
     ASSERT_TRUE(session.RunUntil(300, [&modes] {
-        modes = WholeGameSession::FindListed<GameModeScreen>();
+        modes = GameDriver::FindListed<GameModeScreen>();
         return modes != nullptr && modes->m_state == GameModeScreen::MODE_SHOWN;
     }));
 

@@ -1,0 +1,172 @@
+#pragma once
+
+// The whole game driven as a player would, for tests and the soak program:
+// the real set-up from the built pack with its saves in a given folder,
+// frames at a fixed step with the generators reseeded, and fingers on a
+// touch screen given in logical units. Start and Stop may run more than once
+// over the same save folder, as a player quitting and starting again.
+#include "engine/core/GameRandom.h"
+#include "engine/input/InputDevicePCTouch.h"
+#include "engine/render/DisplayManager.h"
+#include "game/app/FrameStateDriver.h"
+#include "game/app/Game.h"
+#include "game/play/waves/WaveManager.h"
+#include "game/shared/GameGlobals.h"
+#include "game/shared/GameQueries.h"
+#include "game/ui/controls/ControlList.h"
+#include "platform/input/InputContext.h"
+#include "tests/support/ScopedEnv.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class GameDriver {
+public:
+    using Touch = Brimsel::InputDevicePCTouch;
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    // Saves go under saveHome; the game runs from the built pack's folder.
+    GameDriver(const std::string& saveHome, const char* dataFolder)
+        : m_saveHome("XDG_DATA_HOME", saveHome), m_saveRoot(saveHome),
+          m_startFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dataFolder);
+    }
+    ~GameDriver()
+    {
+        if (m_game)
+            Stop();
+        std::filesystem::current_path(m_startFolder);
+    }
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // The program's start on a touch screen, then a fixed seed; false when
+    // the game opened no touch screen.
+    bool Start(std::uint32_t seed = 1234)
+    {
+        ResetFrameStateDriver();
+        Platform::OpenInputContext()->SetTouchAvailable(true);
+        m_game = GetGame();
+        m_game->MountFileSystems(nullptr, nullptr);
+        m_game->Init(0, nullptr);
+        // The set-up seeds from the clock; a run should not depend on it.
+        GlobalRandom.Seed(seed);
+        WaveManager::GetInstance().m_random.Seed(GameRandom::kDefaultSeed);
+        m_touch = Touch::GetGlobal();
+        return m_touch != nullptr;
+    }
+
+    // The program's end, as the main loop ends it.
+    void Stop()
+    {
+        m_game->Shutdown();
+        DestroyGame();
+        m_game = nullptr;
+        m_touch = nullptr;
+    }
+
+    // One frame as the main loop runs it.
+    void Frame()
+    {
+        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+        m_game->Update(kStep);
+        display.BeginFrame();
+        m_game->Render(kStep);
+        display.EndFrame();
+        ++m_frames;
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
+    // Runs frames until done says so; false when the frames run out first.
+    bool RunUntil(int frames, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    // A finger drawn from one logical point to another over the frames.
+    void Swipe(const Vector3& from, const Vector3& to, int frames = 6)
+    {
+        m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(from.x), PixelY(from.y));
+        Frame();
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            m_touch->AddContact(kFinger, Touch::kContactMove, PixelX(from.x + (to.x - from.x) * t),
+                                PixelY(from.y + (to.y - from.y) * t));
+            Frame();
+        }
+        m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(to.x), PixelY(to.y));
+        Frame();
+    }
+
+    // A horizontal swipe through a logical point.
+    void SwipeAcross(const Vector3& at, float halfLength = 60.0f)
+    {
+        Swipe(Vector3{at.x - halfLength, at.y + 2.0f, 0.0f}, Vector3{at.x + halfLength, at.y - 2.0f, 0.0f});
+    }
+
+    // A finger put down and lifted at a logical point.
+    void Tap(const Vector3& at)
+    {
+        m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(at.x), PixelY(at.y));
+        Frame();
+        m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(at.x), PixelY(at.y));
+        Frame();
+    }
+
+    // A logical point's pixel on the display's screen rectangle.
+    static float PixelX(float x)
+    {
+        const Brimsel::ScreenRect rect = Brimsel::DisplayManagerPC::Instance().GetScreenRect();
+        const auto width = static_cast<float>(rect.right - rect.left);
+        return x * width / GetVirtualScreenWidth() + width * 0.5f;
+    }
+    static float PixelY(float y)
+    {
+        const Brimsel::ScreenRect rect = Brimsel::DisplayManagerPC::Instance().GetScreenRect();
+        const auto height = static_cast<float>(rect.bottom - rect.top);
+        return height * 0.5f - y * height / GetVirtualScreenHeight();
+    }
+
+    // The first listed control of a type, or null.
+    template <class Control>
+    static Control* FindListed()
+    {
+        Control* found = nullptr;
+        if (g_globals.controlList) {
+            g_globals.controlList->ForEach([&found](HUDControl* control) {
+                if (!found)
+                    found = dynamic_cast<Control*>(control);
+            });
+        }
+        return found;
+    }
+
+    // Where the game keeps its saves.
+    std::filesystem::path SaveFolder() const { return m_saveRoot / "Tarnwell" / "Zestrel"; }
+
+    Game* GetRunningGame() const { return m_game; }
+    int FrameCount() const { return m_frames; }
+
+private:
+    static constexpr std::int32_t kFinger = 1;
+
+    const ScopedEnv m_saveHome;
+    const std::filesystem::path m_saveRoot;
+    const std::filesystem::path m_startFolder;
+    Game* m_game = nullptr;
+    Touch* m_touch = nullptr;
+    int m_frames = 0;
+};
