@@ -29,8 +29,7 @@ public:
 
     // Saves go under saveHome; the game runs from the built pack's folder.
     GameDriver(const std::string& saveHome, const char* dataFolder)
-        : m_saveHome("XDG_DATA_HOME", saveHome), m_saveRoot(saveHome),
-          m_startFolder(std::filesystem::current_path())
+        : m_saveHome("XDG_DATA_HOME", saveHome), m_saveRoot(saveHome), m_startFolder(std::filesystem::current_path())
     {
         std::filesystem::current_path(dataFolder);
     }
