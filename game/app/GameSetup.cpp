@@ -7,8 +7,10 @@
 #include "engine/files/Folders.h"
 #include "engine/files/ScrambleTable.h"
 #include "engine/input/InputManager.h"
+#include "engine/models/Model.h"
 #include "engine/render/DisplayManager.h"
 #include "engine/render/MatrixManager.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/sound/SoundEffectPool.h"
 #include "engine/sound/SoundManagerPC.h"
 #include "engine/text/FontManager.h"
@@ -19,8 +21,17 @@
 #include "game/hud/HudFonts.h"
 #include "game/hud/HudRoundScreens.h"
 #include "game/hud/SuperFruitControl.h"
+#include "game/menus/dojo/AboutScreen.h"
+#include "game/menus/dojo/AchievementsScreen.h"
 #include "game/menus/dojo/BladeSoundService.h"
 #include "game/menus/dojo/DojoSetup.h"
+#include "game/menus/dojo/OptionsScreen.h"
+#include "game/menus/gameover/FruitFactControl.h"
+#include "game/menus/gameover/GameOverScreen.h"
+#include "game/menus/modes/GameModeScreen.h"
+#include "game/menus/scores/LeaderboardScreen.h"
+#include "game/menus/title/MainScreen.h"
+#include "game/play/blade/BladeStyle.h"
 #include "game/play/blade/SlashShared.h"
 #include "game/play/bombs/Bomb.h"
 #include "game/play/camera/FruitCamera.h"
@@ -39,7 +50,12 @@
 #include "game/progress/settings/SystemSettings.h"
 #include "game/shared/GameGlobals.h"
 #include "game/shared/LocalisedTexture.h"
+#include "game/ui/buttons/MenuButton.h"
+#include "game/ui/controls/ControlList.h"
 #include "game/ui/overlays/NotificationBannerMaker.h"
+#include "game/ui/widgets/CheckBox.h"
+#include "game/ui/widgets/DropDown.h"
+#include "game/ui/widgets/SliderControl.h"
 
 #include <cstring>
 
@@ -142,18 +158,6 @@ void LoadProfile()
     g_globals.saveData->Load(GetGame()->GetVersion());
     g_globals.gameMode = g_globals.saveData->mode;
     ResetSession();
-    AchievementManager::GetInstance()->SetBannerMaker(&NotificationBannerMaker::GetInstance());
-    AchievementManager::GetInstance()->Load();
-    BonusAwardManager::GetInstance()->Load();
-
-    Brimsel::NetworkManager& network = Brimsel::NetworkManager::GetInstance();
-    network.ApplyLocalisedDialogTexts();
-    network.SetPostResultDelegate(Brimsel::NetworkManager::PostResultDelegate(&OnPostResult));
-    network.SetP2PCancelledDelegate(Brimsel::NetworkManager::P2PCancelledDelegate(&OnP2PCancelled));
-    network.Initialise(nullptr);
-    network.ReadPreferredNetwork(*g_globals.saveData);
-    g_globals.p2pSessionActive = true;
-    OnP2PCancelled(false, true);
 
     // A saved file holds 1 for a switched-off channel; the live statistics
     // go back to 0 and the next save raises them again.
@@ -170,15 +174,29 @@ void LoadProfile()
     sound.SetMusicVolume(static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
     sound.SetSoundEffectVolume(static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
 
+    // The plain look comes first: the item load that follows equips the
+    // saved blade over it.
+    ResetBladeStyle();
+    AchievementManager::GetInstance()->SetBannerMaker(&NotificationBannerMaker::GetInstance());
+    AchievementManager::GetInstance()->Load();
+    BonusAwardManager::GetInstance()->Load();
     Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }
 
-// What the game state plays with: particles, fruit, bombs, blades and
-// splats, and what it takes from the game object.
-void SetUpPlay()
+void SetUpNetwork()
 {
-    ParticleManager::GetInstance().LoadDefinitions();
-    PowerUpManager::GetInstance().LoadDefinitions();
+    Brimsel::NetworkManager& network = Brimsel::NetworkManager::GetInstance();
+    network.ApplyLocalisedDialogTexts();
+    network.SetPostResultDelegate(Brimsel::NetworkManager::PostResultDelegate(&OnPostResult));
+    network.SetP2PCancelledDelegate(Brimsel::NetworkManager::P2PCancelledDelegate(&OnP2PCancelled));
+    network.Initialise(nullptr);
+    network.ReadPreferredNetwork(*g_globals.saveData);
+    g_globals.p2pSessionActive = true;
+    OnP2PCancelled(false, true);
+}
+
+void SetUpCamera()
+{
     g_globals.camera = new FruitCamera;
     g_globals.camera->SetProjection(1.0f, 10000.0f, 16.95f, 11.3f);
     g_globals.pointerX = 0.0f;
@@ -187,31 +205,64 @@ void SetUpPlay()
     g_globals.pointerReleased = false;
     g_globals.pointerDown = false;
     g_globals.timeControl = nullptr;
-    LoadFruitDefinitions();
-    LoadFruitModels();
-    LoadBombResources();
-    LoadSlashResources();
-    LoadSplatResources();
-    SetSaveVersion(GetGame()->GetVersion());
-    SetLogoSource(&GetOrLoadLogoTexture);
-    LoadSharedFonts();
-    InstallHud(true);
-    SuperFruitControl::Setup();
 }
 
-void TearDownPlay()
+// How the floors reach each other once the game runs: the round's screens
+// and services, the HUD, the logo and the blades' sounds.
+void ConnectFloors()
 {
-    SuperFruitControl::Shutdown();
+    SetSaveVersion(GetGame()->GetVersion());
+    SetLogoSource(&GetOrLoadLogoTexture);
+    InstallHud(true);
+    SetProgressService(&g_bladeSounds);
+    SetUpScreens();
+}
+
+void DisconnectFloors()
+{
+    TearDownScreens();
+    SetProgressService(nullptr);
     InstallHud(false);
-    UnloadSharedFonts();
     SetLogoSource(nullptr);
-    PowerUpManager::GetInstance().ReleaseAll();
-    delete g_globals.camera;
-    g_globals.camera = nullptr;
-    UnloadSplatResources();
-    UnloadSlashResources();
-    UnloadBombResources();
-    UnloadFruitResources();
+}
+
+// The resources classes share, in the order they are loaded.
+void LoadClassResources()
+{
+    MenuButton::LoadTextures();
+    LoadFruitDefinitions();
+    LoadFruitModels();
+    LoadSplatResources();
+    LoadSlashResources();
+    LoadBombResources();
+    GameOverScreen::LoadTextures();
+    SuperFruitControl::Setup();
+    CheckBox::LoadTextures();
+    ComboBox::LoadTextures();
+    ListBox::LoadTextures();
+    VerticalScroller::LoadTextures();
+    AchievementsScreen::LoadTextures();
+    SliderControl::LoadTextures();
+    RadioButton::LoadTextures();
+}
+
+void UnloadClassTextures()
+{
+    FruitFactControl::UnloadTextures();
+    AboutScreen::UnloadTextures();
+    OptionsScreen::UnloadTextures();
+    GameOverScreen::UnloadTextures();
+    GameModeScreen::UnloadTextures();
+    MainScreen::UnloadTextures();
+    MenuButton::UnloadTextures();
+    LeaderboardScreen::UnloadTextures();
+    CheckBox::UnloadTextures();
+    ComboBox::UnloadTextures();
+    ListBox::UnloadTextures();
+    VerticalScroller::UnloadTextures();
+    AchievementsScreen::UnloadTextures();
+    RadioButton::UnloadTextures();
+    SliderControl::UnloadTextures();
 }
 
 }  // namespace
@@ -254,35 +305,61 @@ void SetUpGame()
     display.SetClearColour(Colour{0xFF000000u});
     display.SetLightDirection(Vector3{0.0f, -10.0f, -5.0f});
 
+    // Made here, these outlive everything made after them.
+    TextureCache::Instance();
+    Brimsel::GetLoadedModelList();
     Brimsel::InputManager::GetInstance().CreateDevices();
+    ParticleManager::GetInstance().LoadDefinitions();
+    PowerUpManager::GetInstance().LoadDefinitions();
     HighScoreTable::GetInstance();
     LoadProfile();
-    SetUpPlay();
-    g_globals.backIconTexture = LoadLocalisedTexture("back_icon.tex");
     SetUpDojo();
-    SetProgressService(&g_bladeSounds);
-    SetUpScreens();
+    SetUpNetwork();
+    SetUpCamera();
+    LoadSharedFonts();
+    g_globals.backIconTexture = LoadLocalisedTexture("back_icon.tex");
+    ConnectFloors();
+    LoadClassResources();
+    PreloadGameCues();
 }
 
 void TearDownGame()
 {
-    TearDownScreens();
-    TearDownPlay();
     HighScoreTable::GetInstance().Clear();
     Brimsel::NetworkManager::GetInstance().Shutdown();
+    UnloadClassTextures();
+    DisconnectFloors();
     AchievementManager::GetInstance()->Clear();
+    // The dojo's textures go with its items.
     ShutDownDojo();
-    SetProgressService(nullptr);
+
+    if (g_globals.controlList) {
+        delete g_globals.controlList;
+        g_globals.controlList = nullptr;
+    }
+    SuperFruitControl::Shutdown();
+    PowerUpManager::GetInstance().ReleaseAll();
+    delete g_globals.camera;
+    g_globals.camera = nullptr;
+    UnloadSharedFonts();
+
     delete g_globals.saveData;
     g_globals.saveData = nullptr;
-    delete g_globals.systemSettings;
-    g_globals.systemSettings = nullptr;
     delete g_globals.soundEffectPool;
     g_globals.soundEffectPool = nullptr;
+    delete g_globals.systemSettings;
+    g_globals.systemSettings = nullptr;
     g_globals.backIconTexture = nullptr;
+
     FileSystemList::UnmountAll();
+    ParticleManager::GetInstance().Shutdown();
     UnloadStringTables();
+    UnloadBombResources();
+    UnloadFruitResources();
+    UnloadSplatResources();
+    UnloadSlashResources();
     Brimsel::InputManager::GetInstance().Shutdown();
+    Brimsel::ReleaseLoadedModels(Brimsel::GetLoadedModelList());
     Brimsel::DisplayManagerPC::Instance().Shutdown();
     Brimsel::SoundManagerPC::GetInstance().Shutdown();
     g_systemManager.Shutdown();

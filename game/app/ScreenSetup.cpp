@@ -2,26 +2,13 @@
 
 #include "engine/sound/SoundManagerPC.h"
 #include "game/app/GameScreenServices.h"
-#include "game/menus/dojo/AboutScreen.h"
-#include "game/menus/dojo/AchievementsScreen.h"
-#include "game/menus/dojo/OptionsScreen.h"
 #include "game/menus/dojo/PlayDojoLinks.h"
-#include "game/menus/gameover/FruitFactControl.h"
-#include "game/menus/gameover/GameOverScreen.h"
-#include "game/menus/modes/GameModeScreen.h"
-#include "game/menus/scores/LeaderboardScreen.h"
 #include "game/menus/shared/MenuActions.h"
 #include "game/menus/shared/MenuRoundScreens.h"
 #include "game/menus/shared/ScreenLinks.h"
-#include "game/menus/title/MainScreen.h"
-#include "game/play/blade/BladeStyle.h"
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/fruit/FruitInfo.h"
 #include "game/play/menu/PlayMenuWorld.h"
-#include "game/ui/buttons/MenuButton.h"
-#include "game/ui/widgets/CheckBox.h"
-#include "game/ui/widgets/DropDown.h"
-#include "game/ui/widgets/SliderControl.h"
 
 #include <string>
 
@@ -33,36 +20,10 @@ void SetUpScreens()
     LinkDojoToPlay();
     LinkDojoToScreens();
     LoadBackIconTexture();
-    MenuButton::LoadTextures();
-    GameOverScreen::LoadTextures();
-    CheckBox::LoadTextures();
-    ComboBox::LoadTextures();
-    ListBox::LoadTextures();
-    VerticalScroller::LoadTextures();
-    AchievementsScreen::LoadTextures();
-    SliderControl::LoadTextures();
-    RadioButton::LoadTextures();
-    PreloadGameCues();
-    ResetBladeStyle();
 }
 
 void TearDownScreens()
 {
-    FruitFactControl::UnloadTextures();
-    AboutScreen::UnloadTextures();
-    OptionsScreen::UnloadTextures();
-    GameOverScreen::UnloadTextures();
-    GameModeScreen::UnloadTextures();
-    MainScreen::UnloadTextures();
-    MenuButton::UnloadTextures();
-    LeaderboardScreen::UnloadTextures();
-    AchievementsScreen::UnloadTextures();
-    CheckBox::UnloadTextures();
-    ComboBox::UnloadTextures();
-    ListBox::UnloadTextures();
-    VerticalScroller::UnloadTextures();
-    SliderControl::UnloadTextures();
-    RadioButton::UnloadTextures();
     UnloadBackIconTexture();
     UnlinkDojoFromScreens();
     InstallMenuRoundScreens(false);

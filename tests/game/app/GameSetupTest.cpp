@@ -2,7 +2,9 @@
 // sanitizer build checks at exit that the cycle left nothing behind.
 #include "game/app/Game.h"
 
+#include "engine/app/DialogManager.h"
 #include "game/menus/dojo/BladeSoundService.h"
+#include "game/play/particles/ParticleManager.h"
 #include "game/play/services/PlayServices.h"
 #include "game/progress/items/GameBackground.h"
 #include "game/progress/items/ItemKind.h"
@@ -38,6 +40,8 @@ TEST(GameSetup, PutsTheDojoCameraAndNetworkHandlersInPlaceAndTakesThemDownAgain)
     EXPECT_NE(items.GetEquipped(kBladeKind), nullptr);
     EXPECT_NE(GetGameBackground(), nullptr);
     EXPECT_TRUE(BladeSoundsAnswer());
+    const ParticleManager& particles = ParticleManager::GetInstance();
+    EXPECT_FALSE(particles.GetDefinitions().emitters.empty());
 
     // The peer-to-peer session starts cancelled; a post counts only when it
     // went through.
@@ -53,7 +57,15 @@ TEST(GameSetup, PutsTheDojoCameraAndNetworkHandlersInPlaceAndTakesThemDownAgain)
     EXPECT_FALSE(g_globals.saveData->p2pCancelled);
     EXPECT_FALSE(g_globals.p2pSessionActive);
 
+    // No dialog can be shown here: the choice of network is asked for, and
+    // no answer ever comes, so nothing changes and nothing waits.
+    network.AskPreferredNetwork();
+    EXPECT_EQ(network.GetPreferredNetwork(), 1);
+    EXPECT_EQ(g_globals.saveData->GetStatByName("preferredNetwork"), 0);
+    EXPECT_EQ(Brimsel::DialogManager::GetInstance().QueuedCount(), 0u);
+
     TearDownGame();
+    EXPECT_TRUE(particles.GetDefinitions().emitters.empty()) << "the particles are shut down";
     EXPECT_EQ(g_globals.camera, nullptr);
     EXPECT_EQ(g_globals.backIconTexture, nullptr);
     EXPECT_TRUE(items.GetItems().empty());
