@@ -284,6 +284,21 @@ protected:
         return false;
     }
 
+    // A lifetime statistic of the save file, -1 when it is not there.
+    static int SavedLifetimeStat(const TiXmlElement& saveFile, const char* name)
+    {
+        for (const TiXmlElement* total = saveFile.FirstChildElement("total"); total != nullptr;
+             total = total->NextSiblingElement("total")) {
+            const char* type = total->Attribute("type");
+            const char* lifetime = total->Attribute("u");
+            int score = -1;
+            if (type != nullptr && std::strcmp(type, name) == 0 && lifetime != nullptr &&
+                std::strcmp(lifetime, "true") == 0 && total->QueryIntAttribute("score", &score) == TIXML_SUCCESS)
+                return score;
+        }
+        return -1;
+    }
+
     // The save folder's copy of a file, read as the game reads it.
     bool ReadSave(const char* name, TiXmlDocument& document) const
     {
@@ -335,6 +350,11 @@ TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
     m_session.Stop();
     for (const char* name : {"VaradoZuziRO.xml", "ItemSave.xml", "ZLSystemSave.xml"})
         EXPECT_TRUE(std::filesystem::is_regular_file(m_session.SaveFolder() / name)) << name << " was not saved";
+    for (const auto& entry : std::filesystem::directory_iterator(m_session.SaveFolder())) {
+        const std::string file = entry.path().filename().string();
+        EXPECT_EQ(file.find(".tmp"), std::string::npos) << file << " was left half written";
+        EXPECT_EQ(file.find(".corrupt"), std::string::npos) << file << ": a save did not read back";
+    }
     TiXmlDocument record;
     ASSERT_TRUE(ReadSave("VaradoZuziRO.xml", record));
     const TiXmlElement* saveFile = record.FirstChildElement("save_file");
@@ -342,6 +362,8 @@ TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
     int savedBest = -1;
     EXPECT_EQ(saveFile->QueryIntAttribute("CLASSIChighscore", &savedBest), TIXML_SUCCESS);
     EXPECT_EQ(savedBest, best);
+    EXPECT_EQ(SavedLifetimeStat(*saveFile, "games"), 2);
+    EXPECT_EQ(saveFile->FirstChildElement("state"), nullptr) << "no round was left to resume";
     TiXmlDocument items;
     ASSERT_TRUE(ReadSave("ItemSave.xml", items));
     const TiXmlElement* equipped = items.FirstChildElement("item_save_file")->FirstChildElement("equippedItems");
