@@ -21,6 +21,7 @@
 #include "game/hud/SuperFruitControl.h"
 #include "game/menus/dojo/BladeSoundService.h"
 #include "game/menus/dojo/DojoSetup.h"
+#include "game/play/blade/BladeStyle.h"
 #include "game/play/blade/SlashShared.h"
 #include "game/play/bombs/Bomb.h"
 #include "game/play/camera/FruitCamera.h"
@@ -169,6 +170,8 @@ void LoadProfile()
     // these levels until then.
     sound.SetMusicVolume(static_cast<float>(g_globals.saveData->musicVolume) / 100.0f);
     sound.SetSoundEffectVolume(static_cast<float>(g_globals.saveData->sfxVolume) / 100.0f);
+    // Before the dojo's items load, so that the equipped blade's look stays.
+    ResetBladeStyle();
 
     Brimsel::FontManager::GetInstance().Init(1.0f, 1.0f);
 }

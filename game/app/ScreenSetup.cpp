@@ -14,7 +14,6 @@
 #include "game/menus/shared/MenuRoundScreens.h"
 #include "game/menus/shared/ScreenLinks.h"
 #include "game/menus/title/MainScreen.h"
-#include "game/play/blade/BladeStyle.h"
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/fruit/FruitInfo.h"
 #include "game/play/menu/PlayMenuWorld.h"
@@ -43,7 +42,6 @@ void SetUpScreens()
     SliderControl::LoadTextures();
     RadioButton::LoadTextures();
     PreloadGameCues();
-    ResetBladeStyle();
 }
 
 void TearDownScreens()

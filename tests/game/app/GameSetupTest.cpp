@@ -2,20 +2,26 @@
 // sanitizer build checks at exit that the cycle left nothing behind.
 #include "game/app/Game.h"
 
+#include "engine/files/XmlFile.h"
 #include "game/menus/dojo/BladeSoundService.h"
+#include "game/play/blade/BladeStyle.h"
 #include "game/play/services/PlayServices.h"
 #include "game/progress/items/GameBackground.h"
+#include "game/progress/items/ItemInfo.h"
 #include "game/progress/items/ItemKind.h"
 #include "game/progress/items/ItemManager.h"
 #include "game/progress/network/NetworkManager.h"
 #include "game/progress/save/SaveData.h"
+#include "game/progress/save/SavePath.h"
 #include "game/shared/GameGlobals.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedValue.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -61,6 +67,42 @@ TEST(GameSetup, PutsTheDojoCameraAndNetworkHandlersInPlaceAndTakesThemDownAgain)
     EXPECT_FALSE(BladeSoundsAnswer());
     DestroyGame();
     std::filesystem::current_path(started);
+}
+
+// The blade equipped at the last visit cuts with its own look from the
+// first frame on: the blade look is reset before the items equip theirs.
+TEST(GameSetup, StartsWithTheLookOfTheSavedBlade)
+{
+    const ScopedValue<GameGlobals> globals(g_globals);
+    std::string itemSave;
+    ASSERT_TRUE(BuildSavePath(ItemManager::kSaveFile, itemSave));
+    {
+        const ScopedXmlScrambling scrambling(true);
+        MountedFolder absolutePaths("", false);
+        TiXmlDocument document;
+        auto* root = new TiXmlElement("item_save_file");
+        auto* equipped = new TiXmlElement("equippedItems");
+        auto* blade = new TiXmlElement("item");
+        blade->SetAttribute("name", "blade_ember");
+        equipped->LinkEndChild(blade);
+        root->LinkEndChild(equipped);
+        document.LinkEndChild(root);
+        ASSERT_TRUE(SaveFile(document, itemSave.c_str()));
+    }
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(ZESTREL_GAMEDATA_DIR);
+    GetGame()->Init(0, nullptr);
+
+    const ItemInfo* blade = ItemManager::GetInstance().GetEquipped(kBladeKind);
+    ASSERT_NE(blade, nullptr);
+    EXPECT_EQ(blade->m_name, "blade_ember");
+    EXPECT_EQ(GetBladeStyle().mode, BladeColourMode::LERP);
+    EXPECT_EQ(GetBladeStyle().keyCount, 3) << "the blade's three trail colours";
+
+    TearDownGame();
+    DestroyGame();
+    std::filesystem::current_path(started);
+    std::filesystem::remove(itemSave);
 }
 
 }  // namespace
