@@ -17,6 +17,7 @@
 #include "game/menus/modes/GameModeScreen.h"
 #include "game/menus/shared/ScreenServices.h"
 #include "game/menus/title/MainScreen.h"
+#include "game/play/blade/BladeStyle.h"
 #include "game/play/bombs/Bomb.h"
 #include "game/play/entities/EntityManager.h"
 #include "game/play/fruit/Fruit.h"
@@ -24,6 +25,7 @@
 #include "game/progress/items/ItemKind.h"
 #include "game/progress/items/ItemManager.h"
 #include "game/progress/save/SaveData.h"
+#include "game/progress/save/SavePath.h"
 #include "game/progress/scores/BestScore.h"
 #include "game/progress/scores/HighScoreTable.h"
 #include "game/shared/GameMode.h"
@@ -56,6 +58,9 @@ protected:
     // plain one, written by the game's own save writer.
     void SeedUnlockedBlade()
     {
+        ASSERT_EQ(std::filesystem::path(GetSaveFilePath()).parent_path(), m_session.SaveFolder())
+            << "an earlier test of this process fixed the save path for the run; run the tests one by one, as "
+               "ctest does";
         const ScopedXmlScrambling scrambling(true);
         MountedFolder absolutePaths("", false);
         SaveData earlier;
@@ -312,7 +317,7 @@ protected:
 
 TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
 {
-    SeedUnlockedBlade();
+    ASSERT_NO_FATAL_FAILURE(SeedUnlockedBlade());
     m_session.Start();
     ASSERT_TRUE(TitleShown());
     ASSERT_FALSE(EquippedBladeIs(kBlade)) << "the plain blade is equipped at first";
@@ -382,6 +387,10 @@ TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
     EXPECT_EQ(g_globals.gameOverScreen, nullptr);
     EXPECT_EQ(g_globals.saveData->modeHighScores[GameMode::CLASSIC], best);
     EXPECT_TRUE(EquippedBladeIs(kBlade));
+    // The slashes take the blade's look: its three trail colours, blended.
+    EXPECT_EQ(GetBladeStyle().mode, BladeColourMode::LERP);
+    EXPECT_EQ(GetBladeStyle().keyCount, 3);
+    EXPECT_FLOAT_EQ(GetBladeShape().startThickness, 1.3f);
     EXPECT_EQ(g_globals.saveData->GetStatByName("games"), 2);
 }
 
