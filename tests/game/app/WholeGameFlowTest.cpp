@@ -123,7 +123,7 @@ protected:
     AssertionResult CutSomeFruit(int cuts)
     {
         int made = 0;
-        for (int frame = 0; frame < 60 * kSeconds && made < cuts; ++frame) {
+        for (int attempt = 0; attempt < 60 * kSeconds && made < cuts; ++attempt) {
             if (!RoundInPlay())
                 return AssertionFailure() << "the round ended after " << made << " cuts";
             const int before = g_globals.score;
@@ -133,7 +133,7 @@ protected:
                 ++made;
         }
         if (made < cuts)
-            return AssertionFailure() << "only " << made << " of " << cuts << " swipes cut a fruit";
+            return AssertionFailure() << "only " << made << " of " << cuts << " fruit were cut";
         return AssertionSuccess();
     }
 
@@ -318,7 +318,7 @@ protected:
 TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
 {
     ASSERT_NO_FATAL_FAILURE(SeedUnlockedBlade());
-    m_session.Start();
+    ASSERT_NO_FATAL_FAILURE(m_session.Start());
     ASSERT_TRUE(TitleShown());
     ASSERT_FALSE(EquippedBladeIs(kBlade)) << "the plain blade is equipped at first";
 
@@ -381,7 +381,7 @@ TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
     EXPECT_NE(settings.FirstChildElement("save_file"), nullptr);
 
     // The next start in the same folder: the title, no round to resume.
-    m_session.Start();
+    ASSERT_NO_FATAL_FAILURE(m_session.Start());
     ASSERT_TRUE(TitleShown());
     EXPECT_TRUE(g_globals.menuMode);
     EXPECT_EQ(g_globals.gameOverScreen, nullptr);
