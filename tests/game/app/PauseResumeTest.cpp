@@ -118,6 +118,13 @@ protected:
         ASSERT_TRUE(session.RunUntil(600, [] {
             return g_globals.mainScreen != nullptr && g_globals.mainScreen->m_state == MainScreen::kShown;
         })) << "the title never settled";
+        pause = PauseScreen::GetInstance();
+        ASSERT_NE(pause, nullptr);
+    }
+
+    // From the title through the mode choice into a CLASSIC round in play.
+    void StartClassicRound()
+    {
         session.SwipeAcross(g_globals.mainScreen->m_newGameButton->m_position);
         ASSERT_TRUE(session.RunUntil(300, [] {
             const auto* modes = GameDriver::FindListed<GameModeScreen>();
@@ -127,8 +134,6 @@ protected:
         ASSERT_NE(classic, nullptr) << "no CLASSIC watermelon on the mode choice";
         session.SwipeAcross(classic->m_position);
         ASSERT_EQ(g_globals.gameMode, GameMode::CLASSIC);
-        pause = PauseScreen::GetInstance();
-        ASSERT_NE(pause, nullptr);
         ASSERT_TRUE(session.RunUntil(600, [this] { return IsGameplayActive() && pause->m_buttonHidden == 0.0f; }))
             << "the round never came into play";
     }
@@ -147,12 +152,12 @@ protected:
         ASSERT_GT(g_globals.score, before) << "no fruit could be cut";
     }
 
-    // Lets the overlay settle and finds the round still for two seconds.
+    // From the moment the pause took, the round stands still while the
+    // overlay comes in and for two seconds more.
     void ExpectRoundHeld()
     {
-        ASSERT_TRUE(session.RunUntil(120, [this] { return pause->m_state == PauseScreen::PAUSE_PAUSED; }));
-        session.Frames(2);
         const RoundSnapshot held = TakeSnapshot();
+        ASSERT_TRUE(session.RunUntil(120, [this] { return pause->m_state == PauseScreen::PAUSE_PAUSED; }));
         session.Frames(120);
         EXPECT_TRUE(g_globals.paused);
         ExpectHeldStill(held, TakeSnapshot());
@@ -181,6 +186,7 @@ protected:
 
 TEST_F(PauseResumeTest, ThePauseButtonHoldsTheRoundUntilPlayIsTapped)
 {
+    StartClassicRound();
     CutAFruit();
     session.Frames(20);
     const std::int32_t scored = g_globals.score;
@@ -198,6 +204,14 @@ TEST_F(PauseResumeTest, ThePauseButtonHoldsTheRoundUntilPlayIsTapped)
 
 TEST_F(PauseResumeTest, LosingTheFocusPausesTheRoundUntilPlayIsTapped)
 {
+    // Away from the window while the title is up: nothing pauses, and
+    // coming back leaves nothing behind that would end a later pause.
+    session.LoseFocus();
+    session.RegainFocus();
+    session.Frames(10);
+    EXPECT_FALSE(g_globals.paused);
+    EXPECT_EQ(pause->m_state, PauseScreen::PAUSE_IDLE);
+    StartClassicRound();
     CutAFruit();
 
     session.LoseFocus();
@@ -211,8 +225,7 @@ TEST_F(PauseResumeTest, LosingTheFocusPausesTheRoundUntilPlayIsTapped)
     // keep their slots of the pool for the rest of the run.
     session.RegainFocus();
     EXPECT_EQ(CountSuspendedCues(), 0);
-    session.Frames(30);
-    EXPECT_TRUE(g_globals.paused);
+    ExpectRoundHeld();
     EXPECT_EQ(pause->m_state, PauseScreen::PAUSE_PAUSED);
     ResumeAndExpectPlay();
     CutAFruit();
