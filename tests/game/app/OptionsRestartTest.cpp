@@ -158,7 +158,7 @@ protected:
 TEST_F(OptionsRestartTest, ChoicesAreKeptAndComeBackWhereTheyAct)
 {
     // First run: nothing saved, so full screen, 4:3 and English.
-    StartAtTheTitle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
     ASSERT_TRUE(g_globals.soundOn && g_globals.musicOn);
     EXPECT_EQ(g_globals.language, 0);
     EXPECT_STREQ(LookupString(931), "Full screen");
@@ -177,7 +177,7 @@ TEST_F(OptionsRestartTest, ChoicesAreKeptAndComeBackWhereTheyAct)
     session.Tap(options->m_frenchButton->m_position);
     EXPECT_FALSE(options->m_fullscreenBox->m_checked);
     EXPECT_TRUE(options->m_frenchButton->m_selected);
-    Apply(*options);
+    ASSERT_NO_FATAL_FAILURE(Apply(*options));
 
     SystemSettings& settings = *g_globals.systemSettings;
     EXPECT_FALSE(settings.m_fullscreen);
@@ -193,14 +193,14 @@ TEST_F(OptionsRestartTest, ChoicesAreKeptAndComeBackWhereTheyAct)
     EXPECT_EQ(options->m_widescreenBox->m_position.x, 20.0f);
     session.Tap(options->m_widescreenBox->m_position);
     EXPECT_TRUE(options->m_widescreenBox->m_checked);
-    Apply(*options);
+    ASSERT_NO_FATAL_FAILURE(Apply(*options));
     EXPECT_TRUE(settings.m_widescreen);
     EXPECT_EQ(settings.m_width, 853);
     EXPECT_EQ(settings.m_height, 480);
     EXPECT_FLOAT_EQ(Brimsel::DisplayManagerPC::Instance().GetTargetAspectRatio(), 16.0f / 10.0f);
 
-    BackToTheTitle(*options);
-    FlipTheToggles();
+    ASSERT_NO_FATAL_FAILURE(BackToTheTitle(*options));
+    ASSERT_NO_FATAL_FAILURE(FlipTheToggles());
     EXPECT_FALSE(g_globals.soundOn);
     EXPECT_FALSE(g_globals.musicOn);
     ExpectToggleLabels(false, false);
@@ -227,7 +227,7 @@ TEST_F(OptionsRestartTest, ChoicesAreKeptAndComeBackWhereTheyAct)
     // Second run: windowed in 16:10, in French, both switches off. The
     // window keeps 853 x 480 only where the display offers that mode; else
     // the desktop's mode stands and only the window flags are kept.
-    StartAtTheTitle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
     Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
     const SystemSettings& restored = *g_globals.systemSettings;
     EXPECT_FALSE(restored.m_fullscreen);
@@ -259,10 +259,10 @@ TEST_F(OptionsRestartTest, ChoicesAreKeptAndComeBackWhereTheyAct)
     EXPECT_TRUE(options->m_widescreenBox->m_checked);
     EXPECT_TRUE(options->m_frenchButton->m_selected);
     EXPECT_FALSE(options->m_englishButton->m_selected);
-    BackToTheTitle(*options);
+    ASSERT_NO_FATAL_FAILURE(BackToTheTitle(*options));
 
     // Both switches back on: the saved volumes act at once.
-    FlipTheToggles();
+    ASSERT_NO_FATAL_FAILURE(FlipTheToggles());
     EXPECT_TRUE(g_globals.soundOn);
     EXPECT_TRUE(g_globals.musicOn);
     ExpectToggleLabels(true, true);
@@ -270,7 +270,7 @@ TEST_F(OptionsRestartTest, ChoicesAreKeptAndComeBackWhereTheyAct)
     session.Stop();
 
     // Third run: the saved volumes reach the audio engine from the start.
-    StartAtTheTitle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTitle());
     EXPECT_TRUE(g_globals.soundOn);
     EXPECT_TRUE(g_globals.musicOn);
     ExpectToggleLabels(true, true);

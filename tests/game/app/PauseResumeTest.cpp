@@ -186,20 +186,20 @@ protected:
 
 TEST_F(PauseResumeTest, ThePauseButtonHoldsTheRoundUntilPlayIsTapped)
 {
-    StartClassicRound();
-    CutAFruit();
+    ASSERT_NO_FATAL_FAILURE(StartClassicRound());
+    ASSERT_NO_FATAL_FAILURE(CutAFruit());
     session.Frames(20);
     const std::int32_t scored = g_globals.score;
 
     session.Tap(pause->m_pauseButton->m_position);
     EXPECT_TRUE(g_globals.paused);
     EXPECT_EQ(pause->m_state, PauseScreen::PAUSE_SLIDE_IN);
-    ExpectRoundHeld();
+    ASSERT_NO_FATAL_FAILURE(ExpectRoundHeld());
     EXPECT_EQ(g_globals.score, scored);
-    ResumeAndExpectPlay();
+    ASSERT_NO_FATAL_FAILURE(ResumeAndExpectPlay());
 
     // The round plays on and scores again.
-    CutAFruit();
+    ASSERT_NO_FATAL_FAILURE(CutAFruit());
 }
 
 TEST_F(PauseResumeTest, LosingTheFocusPausesTheRoundUntilPlayIsTapped)
@@ -211,24 +211,24 @@ TEST_F(PauseResumeTest, LosingTheFocusPausesTheRoundUntilPlayIsTapped)
     session.Frames(10);
     EXPECT_FALSE(g_globals.paused);
     EXPECT_EQ(pause->m_state, PauseScreen::PAUSE_IDLE);
-    StartClassicRound();
-    CutAFruit();
+    ASSERT_NO_FATAL_FAILURE(StartClassicRound());
+    ASSERT_NO_FATAL_FAILURE(CutAFruit());
 
     session.LoseFocus();
     EXPECT_GT(CountSuspendedCues(), 0) << "the cut's sounds were playing";
     EXPECT_TRUE(g_globals.paused) << "the round pauses with the window";
     EXPECT_EQ(pause->m_state, PauseScreen::PAUSE_PAUSED);
-    ExpectRoundHeld();
+    ASSERT_NO_FATAL_FAILURE(ExpectRoundHeld());
 
     // Coming back to the window keeps the overlay up: the player resumes.
     // The sounds the window's loss paused go on; left paused they would
     // keep their slots of the pool for the rest of the run.
     session.RegainFocus();
     EXPECT_EQ(CountSuspendedCues(), 0);
-    ExpectRoundHeld();
+    ASSERT_NO_FATAL_FAILURE(ExpectRoundHeld());
     EXPECT_EQ(pause->m_state, PauseScreen::PAUSE_PAUSED);
-    ResumeAndExpectPlay();
-    CutAFruit();
+    ASSERT_NO_FATAL_FAILURE(ResumeAndExpectPlay());
+    ASSERT_NO_FATAL_FAILURE(CutAFruit());
 }
 
 }  // namespace
