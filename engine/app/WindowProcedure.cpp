@@ -88,9 +88,13 @@ void OnDeactivated(const DisplayManagerPC& display)
     TellSoundOfWindowActivation(false);
 }
 
-void OnActivated()
+void OnActivated(const DisplayManagerPC& display)
 {
     InputManager::GetInstance().ResetDevices();
+    // The game lets go of the cues its suspension paused; nothing else
+    // would, and their slots would stay taken for the rest of the run.
+    if (BrimselGame* game = display.GetGame())
+        game->Resume();
     TellSoundOfWindowActivation(true);
 }
 
@@ -116,7 +120,7 @@ void HandleWindowEvent(DisplayManagerPC& display, const Platform::Event& event)
     switch (event.type) {
     case Platform::EventType::CloseRequested: OnCloseRequested(display); break;
     case Platform::EventType::WindowResized: OnResized(display, event.a, event.b); break;
-    case Platform::EventType::WindowActivated: OnActivated(); break;
+    case Platform::EventType::WindowActivated: OnActivated(display); break;
     case Platform::EventType::WindowDeactivated: OnDeactivated(display); break;
     case Platform::EventType::WindowExposed: OnExposed(display); break;
     case Platform::EventType::TouchContact: OnTouchContact(event); break;

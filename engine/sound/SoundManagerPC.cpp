@@ -211,6 +211,16 @@ bool SoundManagerPC::SetCategoryVolume(const char* category, float volume)
     return m_engine->SetVolume(m_engine->GetCategory(category), volume);
 }
 
+float SoundManagerPC::GetCategoryVolume(const char* category) const
+{
+    if (!m_engine || category == nullptr)
+        return -1.0f;
+    const std::uint16_t index = m_engine->GetCategory(category);
+    if (index == Platform::kAudioInvalidIndex)
+        return -1.0f;
+    return m_engine->GetVolume(index);
+}
+
 void SoundManagerPC::SetMusicVolume(float volume)
 {
     m_musicVolume = volume;

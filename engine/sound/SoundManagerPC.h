@@ -73,6 +73,9 @@ public:
     // Sets a category's volume ("Music", "Default"); false without an engine
     // or for an unknown category. Volumes above 1.0 amplify.
     bool SetCategoryVolume(const char* category, float volume);
+    // A category's volume in the engine; -1 without an engine or for an
+    // unknown category.
+    float GetCategoryVolume(const char* category) const;
     // The player's volumes; each setter also applies the value to its
     // category ("Music", "Default") when the engine exists.
     float GetMusicVolume() const { return m_musicVolume; }

@@ -174,6 +174,8 @@ void AchievementsScreen::UnloadTextures()
     s_loaded = false;
     for (TextureRef& texture : s_textures)
         texture.Reset();
+    // The caption lives in the string tables, which go at shut-down too.
+    s_caption = nullptr;
 }
 
 const TextureRef& AchievementsScreen::LockedIcon() { return s_textures[kLockedStroke]; }

@@ -63,6 +63,12 @@ void OptionsScreen::UnloadTextures()
     s_title.Reset();
     s_applyLabel.Reset();
     s_loaded = false;
+    // What is kept for the run goes with it: the texts live in the string
+    // tables and the mentor's path depends on the screen's width.
+    s_englishLabel = nullptr;
+    s_frenchLabel = nullptr;
+    s_notice = nullptr;
+    s_mentorPlaced = false;
 }
 
 template <class Widget>

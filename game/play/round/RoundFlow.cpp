@@ -183,6 +183,9 @@ void PauseGame(bool force)
     g_globals.menuSlide = 0.0f;
     screens.OpenPauseMenu();
     g_globals.paused = true;
+    // A resume asked for before this pause (the window coming back while
+    // the menus were up) must not end it.
+    g_gameState.resumeRequested = false;
     g_globals.menuMode = false;
     screens.MoveMainScreenAway();
     screens.SetMainScreenState(kMainScreenInPlay);

@@ -465,7 +465,7 @@ TEST_F(DisplayTest, ScreenRectChangesWaitForTheWindowThenMoveAndResizeIt)
     EXPECT_FALSE(display.IsDeviceReady());
 }
 
-TEST_F(DisplayTest, LosingTheFocusSuspendsTheGameAndRegainingItDoesNotResumeIt)
+TEST_F(DisplayTest, LosingTheFocusSuspendsTheGameAndRegainingItResumesIt)
 {
     Create();
     CountingGame game;
@@ -475,7 +475,9 @@ TEST_F(DisplayTest, LosingTheFocusSuspendsTheGameAndRegainingItDoesNotResumeIt)
     EXPECT_EQ(game.suspends, 1);
     Platform::DispatchEvent(MakeEvent(Platform::EventType::WindowActivated));
     EXPECT_EQ(game.suspends, 1);
-    EXPECT_EQ(game.resumes, 0) << "the game resumes from its own pause menu";
+    // The game takes back what its suspension paused; its round still
+    // waits for its own pause menu.
+    EXPECT_EQ(game.resumes, 1);
     m_display->SetGame(nullptr);
 }
 

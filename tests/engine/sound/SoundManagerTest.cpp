@@ -141,6 +141,7 @@ TEST_F(SoundManager, WithoutAnEngineInitFailsAndNothingPlays)
     Manager().StartMusic(nullptr, 0);
     Manager().SetCueVolume(&channel, 0.5f);
     EXPECT_FALSE(Manager().SetCategoryVolume("Music", 0.5f));
+    EXPECT_EQ(Manager().GetCategoryVolume("Music"), -1.0f);
     Frames(2);
     EXPECT_EQ(channel.cue, nullptr);
     EXPECT_EQ(Manager().GetMusicChannel()->cue, nullptr);
@@ -229,7 +230,9 @@ TEST_F(SoundManager, CueVolumeIsSetOnlyOnAPlayingCue)
     Manager().SetCueVolume(nullptr, 0.25f);
 
     EXPECT_TRUE(Manager().SetCategoryVolume("Music", 1.2f));
+    EXPECT_FLOAT_EQ(Manager().GetCategoryVolume("Music"), 1.2f);
     EXPECT_FALSE(Manager().SetCategoryVolume("No-such-category", 1.0f));
+    EXPECT_EQ(Manager().GetCategoryVolume("No-such-category"), -1.0f);
 }
 
 // Shut-down hears "sound bank destroyed" for the bank and then releases the

@@ -5,6 +5,7 @@
 // frames at a fixed step with the generators reseeded, and fingers on a
 // touch screen given in logical units. Start and Stop may run more than once
 // over the same save folder, as a player quitting and starting again.
+#include "engine/app/WindowProcedure.h"
 #include "engine/core/GameRandom.h"
 #include "engine/input/InputDevicePCTouch.h"
 #include "engine/render/DisplayManager.h"
@@ -15,6 +16,7 @@
 #include "game/shared/GameQueries.h"
 #include "game/ui/controls/ControlList.h"
 #include "platform/input/InputContext.h"
+#include "platform/window/Event.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <cstdint>
@@ -95,7 +97,9 @@ public:
         return false;
     }
 
-    // A finger drawn from one logical point to another over the frames.
+    // A finger drawn from one logical point to another over the frames. As
+    // with Tap, the lift has been seen when this returns, so that the next
+    // touch is a new one to every control.
     void Swipe(const Vector3& from, const Vector3& to, int frames = 6)
     {
         m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(from.x), PixelY(from.y));
@@ -108,6 +112,7 @@ public:
         }
         m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(to.x), PixelY(to.y));
         Frame();
+        Frame();
     }
 
     // A horizontal swipe through a logical point.
@@ -116,12 +121,15 @@ public:
         Swipe(Vector3{at.x - halfLength, at.y + 2.0f, 0.0f}, Vector3{at.x + halfLength, at.y - 2.0f, 0.0f});
     }
 
-    // A finger put down and lifted at a logical point.
+    // A finger put down and lifted at a logical point. The lift shows on the
+    // touch points one poll later, when the finger sends no "down", so the
+    // tap has been taken when this returns.
     void Tap(const Vector3& at)
     {
         m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(at.x), PixelY(at.y));
         Frame();
         m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(at.x), PixelY(at.y));
+        Frame();
         Frame();
     }
 
@@ -159,8 +167,25 @@ public:
     Game* GetRunningGame() const { return m_game; }
     int FrameCount() const { return m_frames; }
 
+    // The window losing and regaining the focus, as the window procedure
+    // hears it from the event pump between two frames.
+    void LoseFocus() { SendWindowEvent(Platform::EventType::WindowDeactivated); }
+    void RegainFocus() { SendWindowEvent(Platform::EventType::WindowActivated); }
+
 private:
     static constexpr std::int32_t kFinger = 1;
+
+    void SendWindowEvent(Platform::EventType type)
+    {
+        Brimsel::DisplayManagerPC& display = Brimsel::DisplayManagerPC::Instance();
+        // The main routine hands the display its game; the driver does it for the event.
+        Brimsel::BrimselGame* const before = display.GetGame();
+        display.SetGame(m_game);
+        Platform::Event event;
+        event.type = type;
+        Brimsel::HandleWindowEvent(display, event);
+        display.SetGame(before);
+    }
 
     const ScopedEnv m_saveHome;
     const std::filesystem::path m_saveRoot;
