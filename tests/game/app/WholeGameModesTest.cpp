@@ -188,7 +188,7 @@ TEST_F(WholeGameModes, AnArcadeRoundEndsInItsBonusShowAndTheScoreWithTheBonusIsK
     EXPECT_GE(round.framesPlayed, 60 * kSeconds) << "the ARCADE clock ran out early";
     EXPECT_GE(round.cuts, 5);
     EXPECT_GT(round.powerUps, 0) << "no power-up was set off in a whole round of cuts";
-    EXPECT_EQ(g_globals.gameOverScreen->m_texture.Get() != nullptr, true) << "the time-up title is missing";
+    EXPECT_NE(g_globals.gameOverScreen->m_texture.Get(), nullptr) << "the time-up title is missing";
 
     BonusShow show;
     ASSERT_TRUE(WatchBonusShow(show));
