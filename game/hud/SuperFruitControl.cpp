@@ -327,11 +327,17 @@ void SuperFruitControl::Blast(float t, float dt)
         const Vector3 push{out.x * kBlastPush, out.y * kBlastPush, 0.0f};
         if (distance < m_outerRadius) {
             other->m_splitTimer = std::min(other->m_splitTimer, 0.0001f);
-            if (t > 3.5f) {
+            if (t > 3.5f)
                 Vector3::Add(other->m_velocity, other->m_velocity, Vector3{push.x * dt, push.y * dt, 0.0f});
-                Vector3::Add(other->m_half2Velocity, other->m_half2Velocity, Vector3{push.x * dt, push.y * dt, 0.0f});
-            }
         }
+        // A cut fruit's other half may lie far from the first, even on the
+        // screen while the first is off it: it is pushed from where it is,
+        // else it would stay there, stopped, for good.
+        float distance2 = 0.0f;
+        const Vector3 out2 = away(other->m_half2Position, distance2);
+        if (t > 3.5f && distance2 < m_outerRadius)
+            Vector3::Add(other->m_half2Velocity, other->m_half2Velocity,
+                         Vector3{out2.x * kBlastPush * dt, out2.y * kBlastPush * dt, 0.0f});
         if (distance < m_innerRadius && !other->m_sliced && other->m_splitTimer <= -1.0f) {
             Vector3 cut{push.x * 2.0f, push.y * 2.0f, 0.0f};
             other->OnHit(nullptr, 0, 0, &cut);

@@ -50,6 +50,11 @@ Entity* EntityManager::Create(std::int32_t type)
     if (m_factory.IsEmpty())
         return nullptr;
     Entity* entity = m_factory.Invoke(type);
+    // Dead entities are kept for their own type and never leave the heap by
+    // themselves: once a crowd of one type has filled it, no other type could
+    // ever be made again. The oldest of them give their room back instead.
+    while (entity == nullptr && IsKnownType(type) && FreeOldestPooled())
+        entity = m_factory.Invoke(type);
     if (entity == nullptr)
         return nullptr;
     if (!IsKnownType(type)) {
@@ -117,6 +122,16 @@ void EntityManager::Destroy(Entity* entity)
 {
     entity->Release();
     delete entity;
+}
+
+bool EntityManager::FreeOldestPooled()
+{
+    if (m_pool.empty())
+        return false;
+    Entity* oldest = m_pool.front();
+    m_pool.erase(m_pool.begin());
+    Destroy(oldest);
+    return true;
 }
 
 void EntityManager::Clear()

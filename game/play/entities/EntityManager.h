@@ -55,6 +55,8 @@ public:
 
 private:
     static void Destroy(Brimsel::Entity* entity);
+    // Deletes the oldest pooled entity; false when the pool is empty.
+    bool FreeOldestPooled();
 
     bool m_initialised = false;
     // Dead entities, oldest first; and those found dead during a pass.

@@ -460,6 +460,10 @@ bool Fruit::IsOutOfPlay()
 
     if (m_sliced && (zero || m_acceleration.y == 0.0f) && vertically(p1) && vertically(p2))
         return true;
+    // Without gravity nothing brings a half back: halves gone by different
+    // edges (one off the top, one off the side) would keep the fruit for good.
+    if (m_sliced && zero && (vertically(p1) || sideways(p1)) && (vertically(p2) || sideways(p2)))
+        return true;
     if (zero || m_acceleration.y < 0.0f) {
         if (m_sliced)
             bringBack(&Vector3::y, 0.75f * height, -height, -1.0f);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 class GameDriver {
 public:
@@ -100,20 +101,7 @@ public:
     // A finger drawn from one logical point to another over the frames. As
     // with Tap, the lift has been seen when this returns, so that the next
     // touch is a new one to every control.
-    void Swipe(const Vector3& from, const Vector3& to, int frames = 6)
-    {
-        m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(from.x), PixelY(from.y));
-        Frame();
-        for (int i = 1; i <= frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            m_touch->AddContact(kFinger, Touch::kContactMove, PixelX(from.x + (to.x - from.x) * t),
-                                PixelY(from.y + (to.y - from.y) * t));
-            Frame();
-        }
-        m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(to.x), PixelY(to.y));
-        Frame();
-        Frame();
-    }
+    void Swipe(const Vector3& from, const Vector3& to, int frames = 6) { Stroke({from, to}, frames); }
 
     // A horizontal swipe through a logical point.
     void SwipeAcross(const Vector3& at, float halfLength = 60.0f)
@@ -193,4 +181,28 @@ private:
     Game* m_game = nullptr;
     Touch* m_touch = nullptr;
     int m_frames = 0;
+
+public:
+    // One finger drawn through the points in turn, framesPerLeg frames from
+    // each to the next, and lifted at the last, the lift seen as with Swipe.
+    void Stroke(const std::vector<Vector3>& points, int framesPerLeg)
+    {
+        if (points.empty())
+            return;
+        m_touch->AddContact(kFinger, Touch::kContactDown, PixelX(points.front().x), PixelY(points.front().y));
+        Frame();
+        for (std::size_t leg = 1; leg < points.size(); ++leg) {
+            const Vector3& from = points[leg - 1];
+            const Vector3& to = points[leg];
+            for (int i = 1; i <= framesPerLeg; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(framesPerLeg);
+                m_touch->AddContact(kFinger, Touch::kContactMove, PixelX(from.x + (to.x - from.x) * t),
+                                    PixelY(from.y + (to.y - from.y) * t));
+                Frame();
+            }
+        }
+        m_touch->AddContact(kFinger, Touch::kContactUp, PixelX(points.back().x), PixelY(points.back().y));
+        Frame();
+        Frame();
+    }
 };

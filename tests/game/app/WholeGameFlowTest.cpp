@@ -4,7 +4,7 @@
 // equipped, and back to the title; then the game is stopped, its files are
 // read from the save folder, and a second start finds the best score and
 // the blade again.
-#include "tests/game/app/WholeGameSession.h"
+#include "tests/game/app/WholeGameSteps.h"
 
 #include "engine/core/NameHash.h"
 #include "engine/files/FileSystemList.h"
@@ -49,10 +49,9 @@ using testing::AssertionFailure;
 using testing::AssertionResult;
 using testing::AssertionSuccess;
 
-constexpr int kSeconds = 60;  // frames
 constexpr const char* kBlade = "blade_ember";
 
-class WholeGameFlow : public testing::Test {
+class WholeGameFlow : public WholeGameSteps {
 protected:
     // A returning player: an earlier visit unlocked one blade besides the
     // plain one, written by the game's own save writer.
@@ -68,57 +67,6 @@ protected:
         ASSERT_TRUE(earlier.Save(GetGame()->GetVersion()));
     }
 
-    // A button that has popped in fully, and the world running: during a
-    // bomb flash the blades cut nothing.
-    static bool ReadyToCut(const MenuButton* button)
-    {
-        return button != nullptr && button->m_popAngle == MenuButton::kFullPopAngle && g_globals.bombCountdown <= 0.0f;
-    }
-
-    // The title has settled with its three fruit to cut.
-    AssertionResult TitleShown()
-    {
-        const bool shown = m_session.RunUntil(20 * kSeconds, [] {
-            const MainScreen* title = g_globals.mainScreen;
-            return title != nullptr && title->m_state == MainScreen::kShown && ReadyToCut(title->m_newGameButton) &&
-                ReadyToCut(title->m_dojoButton) && ReadyToCut(title->m_quitButton);
-        });
-        if (!shown)
-            return AssertionFailure() << "the title never showed its buttons (title state "
-                                      << (g_globals.mainScreen ? g_globals.mainScreen->m_state : -1) << ")";
-        return AssertionSuccess();
-    }
-
-    AssertionResult OpenModeChoice()
-    {
-        m_session.SwipeAcross(g_globals.mainScreen->m_newGameButton->m_position);
-        const bool shown = m_session.RunUntil(10 * kSeconds, [] {
-            const GameModeScreen* modes = GameDriver::FindListed<GameModeScreen>();
-            return modes != nullptr && modes->m_state == GameModeScreen::MODE_SHOWN;
-        });
-        if (!shown)
-            return AssertionFailure() << "cutting the new-game fruit never brought the mode choice";
-        return AssertionSuccess();
-    }
-
-    AssertionResult StartClassicRound()
-    {
-        const int watermelon = ScreenServices::GetInstance().FindFruitIndex("watermelon");
-        const MenuButton* classic = nullptr;
-        if (!m_session.RunUntil(kSeconds, [&classic, watermelon] {
-                classic = ListedButtonOfFruit(watermelon);
-                return ReadyToCut(classic);
-            }))
-            return AssertionFailure() << "the mode choice shows no watermelon for CLASSIC";
-        m_session.SwipeAcross(classic->m_position);
-        if (!m_session.RunUntil(10 * kSeconds, [] { return RoundInPlay(); }))
-            return AssertionFailure() << "cutting the watermelon never started a round (menu slide "
-                                      << g_globals.menuSlide << ")";
-        if (g_globals.gameMode != GameMode::CLASSIC)
-            return AssertionFailure() << "the round is of mode " << g_globals.gameMode << ", not CLASSIC";
-        return AssertionSuccess();
-    }
-
     // Cuts fruit in flight until the score has risen by several cuts.
     AssertionResult CutSomeFruit(int cuts)
     {
@@ -127,7 +75,7 @@ protected:
             if (!RoundInPlay())
                 return AssertionFailure() << "the round ended after " << made << " cuts";
             const int before = g_globals.score;
-            if (!SwipeThroughAFruit())
+            if (SwipeThroughFruit() == 0)
                 continue;
             if (g_globals.score > before)
                 ++made;
@@ -146,34 +94,7 @@ protected:
                                       << int{g_globals.misses} << ")";
         if (g_globals.misses < 3)
             return AssertionFailure() << "the round ended after " << int{g_globals.misses} << " misses, not three";
-        const bool results = m_session.RunUntil(20 * kSeconds, [] {
-            const GameOverScreen* over = g_globals.gameOverScreen;
-            return over != nullptr && over->m_state == GameOverScreen::kResults && over->m_resultsRecorded &&
-                ReadyToCut(over->m_retryButton) && ReadyToCut(over->m_quitButton);
-        });
-        if (!results)
-            return AssertionFailure() << "the game-over screen never offered retry and quit (state "
-                                      << (g_globals.gameOverScreen ? g_globals.gameOverScreen->m_state : -1) << ")";
-        return AssertionSuccess();
-    }
-
-    AssertionResult Retry()
-    {
-        m_session.SwipeAcross(g_globals.gameOverScreen->m_retryButton->m_position);
-        if (!m_session.RunUntil(20 * kSeconds, [] { return g_globals.gameOverScreen == nullptr && RoundInPlay(); }))
-            return AssertionFailure() << "cutting the retry fruit never started a new round";
-        if (g_globals.score != 0 || g_globals.misses != 0 || g_globals.gameMode != GameMode::CLASSIC)
-            return AssertionFailure() << "the new round starts at score " << g_globals.score << " with "
-                                      << int{g_globals.misses} << " misses in mode " << g_globals.gameMode;
-        return AssertionSuccess();
-    }
-
-    AssertionResult QuitToTitle()
-    {
-        m_session.SwipeAcross(g_globals.gameOverScreen->m_quitButton->m_position);
-        if (!m_session.RunUntil(20 * kSeconds, [] { return g_globals.gameOverScreen == nullptr; }))
-            return AssertionFailure() << "cutting the quit bomb never closed the game-over screen";
-        return TitleShown();
+        return ResultsOffered(20 * kSeconds);
     }
 
     AssertionResult OpenShop()
@@ -230,28 +151,10 @@ protected:
         return TitleShown();
     }
 
-    // A played round: no menu, the menu slid away, not paused.
-    static bool RoundInPlay()
-    {
-        return !g_globals.menuMode && !g_globals.paused && g_globals.menuSlide == 0.0f &&
-            GameDriver::FindListed<GameModeScreen>() == nullptr && g_globals.gameOverScreen == nullptr;
-    }
-
     static bool EquippedBladeIs(const char* name)
     {
         const ItemInfo* blade = ItemManager::GetInstance().GetEquipped(kBladeKind);
         return blade != nullptr && blade->m_name == name;
-    }
-
-    static MenuButton* ListedButtonOfFruit(int fruitType)
-    {
-        MenuButton* found = nullptr;
-        g_globals.controlList->ForEach([&found, fruitType](HUDControl* control) {
-            auto* button = dynamic_cast<MenuButton*>(control);
-            if (found == nullptr && button != nullptr && button->m_fruitType == fruitType)
-                found = button;
-        });
-        return found;
     }
 
     static const ShopListItem* RowOf(const ShopScreen& shop, const char* name)
@@ -263,56 +166,6 @@ protected:
         }
         return nullptr;
     }
-
-    // One quick stroke across a whole fruit in reach, where it will be a
-    // frame later; false when none is in reach or a bomb flies.
-    bool SwipeThroughAFruit()
-    {
-        EntityManager& entities = EntityManager::GetInstance();
-        for (Brimsel::Entity* entity : entities.GetList(kEntityBomb)) {
-            if (!entity->HasFlags(kEntityDead) && static_cast<const Bomb*>(entity)->m_throwDelay <= 0.0f) {
-                m_session.Frame();
-                return false;
-            }
-        }
-        for (Brimsel::Entity* entity : entities.GetList(kEntityFruit)) {
-            const auto* fruit = static_cast<const Fruit*>(entity);
-            const Vector3 at = entity->m_position;
-            if (fruit->m_sliced || fruit->m_throwDelay > 0.0f || entity->HasFlags(kEntityDead) ||
-                std::fabs(at.x) > 150.0f || std::fabs(at.y) > 110.0f)
-                continue;
-            const Vector3 ahead{at.x + entity->m_velocity.x * 2.0f, at.y + entity->m_velocity.y * 2.0f, 0.0f};
-            m_session.Swipe(Vector3{ahead.x - 50.0f, ahead.y, 0.0f}, Vector3{ahead.x + 50.0f, ahead.y, 0.0f}, 2);
-            return true;
-        }
-        m_session.Frame();
-        return false;
-    }
-
-    // A lifetime statistic of the save file, -1 when it is not there.
-    static int SavedLifetimeStat(const TiXmlElement& saveFile, const char* name)
-    {
-        for (const TiXmlElement* total = saveFile.FirstChildElement("total"); total != nullptr;
-             total = total->NextSiblingElement("total")) {
-            const char* type = total->Attribute("type");
-            const char* lifetime = total->Attribute("u");
-            int score = -1;
-            if (type != nullptr && std::strcmp(type, name) == 0 && lifetime != nullptr &&
-                std::strcmp(lifetime, "true") == 0 && total->QueryIntAttribute("score", &score) == TIXML_SUCCESS)
-                return score;
-        }
-        return -1;
-    }
-
-    // The save folder's copy of a file, read as the game reads it.
-    bool ReadSave(const char* name, TiXmlDocument& document) const
-    {
-        const ScopedXmlScrambling scrambling(true);
-        MountedFolder absolutePaths("", true);
-        return LoadFile(document, (m_session.SaveFolder() / name).string().c_str());
-    }
-
-    WholeGameSession m_session;
 };
 
 TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
@@ -324,7 +177,7 @@ TEST_F(WholeGameFlow, APlayerPlaysRetriesShopsAndFindsItAllAgainAtTheNextStart)
 
     // The first round: a few cuts, then the fruit fall.
     ASSERT_TRUE(OpenModeChoice());
-    ASSERT_TRUE(StartClassicRound());
+    ASSERT_TRUE(StartRound("watermelon", GameMode::CLASSIC));
     ASSERT_TRUE(CutSomeFruit(3));
     ASSERT_TRUE(MissUntilGameOver());
     const int firstScore = g_globals.score;

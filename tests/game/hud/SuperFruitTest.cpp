@@ -9,6 +9,7 @@
 #include "game/play/fruit/Fruit.h"
 #include "game/play/round/GameState.h"
 #include "game/play/slicing/SlicingSlash.h"
+#include "game/shared/GameQueries.h"
 #include "game/ui/controls/ControlList.h"
 #include "tests/game/play/PlayWorld.h"
 
@@ -200,6 +201,33 @@ TEST_F(SuperFruitTest, BurstsScoresAndBlastsOnce)
     EXPECT_EQ(g_globals.score, start + 3 + 1);
     EXPECT_FLOAT_EQ(WaveManager::GetInstance().m_timeScale, 1.0f);
     EXPECT_FLOAT_EQ(m_list.m_hudPresence, 1.0f);
+}
+
+// A fruit cut before the burst is stopped with it; when its first half has
+// already gone beyond the blast's reach, its other half, still on the
+// screen, is pushed from where it lies and the fruit leaves.
+TEST_F(SuperFruitTest, TheBlastPushesTheOtherHalfOfACutFruitFromWhereItLies)
+{
+    const float w = GetVirtualScreenWidth();
+    Fruit* frost = Place(PlayWorld::kFrost, {-0.6f * w, 0.0f, 0.0f});
+    Fruit* cut = Place(PlayWorld::kApple, {w, 0.0f, 0.0f});
+    cut->m_sliced = true;
+    cut->m_velocity = {1.0f, 0.0f, 0.0f};
+    cut->m_half2Position = {100.0f, 40.0f, 0.0f};
+    cut->m_half2Velocity = {};
+    Cut(frost);
+    SuperFruitControl* control = SuperFruitControl::Find(frost);
+    ASSERT_NE(control, nullptr);
+    Cut(frost);
+    RunUntil(control, 4.0f);
+    ASSERT_TRUE(m_list.Contains(control));
+    EXPECT_GT(control->m_outerRadius, 0.0f);
+    EXPECT_GT(cut->m_half2Velocity.x, 0.0f) << "the other half is pushed away from the blast";
+
+    for (int i = 0; i < 600 && !cut->HasFlags(kEntityDead); ++i)
+        Frame();
+    EXPECT_TRUE(cut->HasFlags(kEntityDead)) << "the cut fruit never left (other half at " << cut->m_half2Position.x
+                                            << ", " << cut->m_half2Position.y << ")";
 }
 
 // A round that ends under the display takes it down with the game's speed,

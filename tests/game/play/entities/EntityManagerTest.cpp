@@ -201,6 +201,38 @@ TEST_F(EntityManagerTest, TheFactoryBuildsInTheEntityHeapUntilItIsFull)
     }
 }
 
+// Dead entities wait in the pool for their own type. When a crowd of one
+// type has filled the heap, a new entity of another type is still made: the
+// oldest pooled ones give back as much room as it needs, and no more.
+TEST_F(EntityManagerTest, AHeapFullOfPooledEntitiesMakesRoomForAnotherType)
+{
+    EntityMemory memory(4096);
+    // The entities go before their heap, even when a check stops the test.
+    struct ClearFirst {
+        EntityManager& manager;
+        ~ClearFirst() { manager.Clear(); }
+    } clearFirst{m_manager};
+    std::vector<Brimsel::Entity*> fruit;
+    while (Brimsel::Entity* made = m_manager.Create(kEntityFruit))
+        fruit.push_back(made);
+    ASSERT_GT(fruit.size(), 2u);
+    for (Brimsel::Entity* dead : fruit)
+        dead->m_flags |= kEntityDead;
+    m_manager.Update(0.0f);
+    ASSERT_EQ(m_manager.GetPoolCount(), fruit.size());
+
+    EXPECT_EQ(m_manager.Create(5), nullptr);
+    EXPECT_EQ(m_manager.GetPoolCount(), fruit.size()) << "an unknown type frees nothing";
+    Brimsel::Entity* coin = m_manager.Create(kEntityCoin);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(m_manager.GetList(kEntityCoin).size(), 1u);
+    EXPECT_EQ(ProbeEntity::s_deleted, 1) << "one pooled entity gave its room";
+    EXPECT_EQ(m_manager.GetPoolCount(), fruit.size() - 1);
+    EXPECT_EQ(m_manager.Create(kEntityFruit), fruit.back()) << "the newest pooled fruit is still handed out";
+    m_manager.Clear();
+    EXPECT_EQ(memory.Heap().GetBump(), 0u) << "every block came back";
+}
+
 TEST(EntityTypeTable, NamesOfTheFiveTypes)
 {
     const std::pair<const char*, std::int32_t> names[] = {{"fruit", 0}, {"BOMB", 1},  {"coin", 2},

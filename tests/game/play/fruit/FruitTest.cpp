@@ -120,6 +120,33 @@ TEST_F(FruitTest, SlicedHalvesLeaveByTheBottomAndDropAllFruitSparesThrownFruit)
     EXPECT_EQ(CountFruit(false, 0), 0);
 }
 
+// A cut fruit the super fruit's burst has stopped has no gravity to bring
+// its halves back: it leaves once both are off the screen, by any edges.
+TEST_F(FruitTest, AStoppedCutFruitLeavesOnceBothHalvesAreOffTheScreenByAnyEdges)
+{
+    const float w = GetVirtualScreenWidth();
+    const float h = GetVirtualScreenHeight();
+    struct Row {
+        Vector3 half1, velocity1, half2, velocity2;
+        bool out;
+    };
+    const Row rows[] = {
+        {{w, -100.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, h, 0.0f}, {0.0f, 1.0f, 0.0f}, true},
+        {{w, -100.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {w, 50.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true},
+        {{w, -100.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {150.0f, -10.0f, 0.0f}, {}, false},
+    };
+    for (const Row& row : rows) {
+        Fruit* fruit = Waiting(PlayWorld::kApple, 0.0f);
+        fruit->m_sliced = true;
+        fruit->m_acceleration = {};
+        fruit->m_position = row.half1;
+        fruit->m_velocity = row.velocity1;
+        fruit->m_half2Position = row.half2;
+        fruit->m_half2Velocity = row.velocity2;
+        EXPECT_EQ(fruit->IsOutOfPlay(), row.out) << row.half2.x << ", " << row.half2.y;
+    }
+}
+
 TEST_F(FruitTest, ArcadeNeverThrowsABananaEvenWhenItIsTheOnlyFruit)
 {
     PlayWorld::ReadFruitList(
