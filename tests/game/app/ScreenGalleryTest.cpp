@@ -22,6 +22,7 @@
 #include "game/play/fruit/Fruit.h"
 #include "game/progress/items/ItemInfo.h"
 #include "game/progress/items/ItemKind.h"
+#include "game/shared/GameMode.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/widgets/ScrollingMenu.h"
 #include "platform/gfx/GraphicsDevice.h"
@@ -381,7 +382,7 @@ protected:
         ASSERT_NE(g_globals.timeControl, nullptr);
         g_globals.timeControl->m_timeLeft = std::min(g_globals.timeControl->m_timeLeft, 4.0f);
         ASSERT_TRUE(WaitFor("the end of the round", 60 * kSeconds, [] { return g_globals.gameOverScreen != nullptr; }));
-        if (g_globals.gameOverScreen->m_state <= GameOverScreen::kBonus) {
+        if (g_globals.gameMode == GameMode::ARCADE) {
             ASSERT_TRUE(WaitFor("the bonus board's total", 30 * kSeconds, [] {
                 const BonusScreen* bonus = g_globals.gameOverScreen ? g_globals.gameOverScreen->m_bonusScreen : nullptr;
                 return bonus != nullptr && !bonus->m_awards.empty() && bonus->m_clock > bonus->EndTime() + 0.5f;
