@@ -318,9 +318,19 @@ void AddGameOver(ArchiveWriter& archive)
     Add(archive, "arcade_results_bonus_box.tex", Parchment(1024, 512, 540, 340));
     Add(archive, "arcade_results_score_box.tex", Parchment(1024, 512, 540, 340));
     Add(archive, "arcade_diolog_box.tex", Parchment(1024, 512, 640, 360));
+    // Shown small on the results panel: two lines on a large picture.
     AddInBothLanguages(archive, "combo_description.tex",
-                       {"Slice 3 fruit at once for a combo!", "Tranche 3 fruits d'un coup !"},
-                       [](const std::string& w) { return TitleWord(w, 256, 64, 22, kZest); });
+                       {"Slice 3 fruit at once|for a combo!", "Tranche 3 fruits|d'un coup !"},
+                       [](const std::string& w) {
+                           Canvas canvas(512, 128);
+                           const std::size_t bar = w.find('|');
+                           const std::string first = w.substr(0, bar);
+                           const std::string second = w.substr(bar + 1);
+                           const int size = std::min(Fit(first, 496, 44), Fit(second, 496, 44));
+                           canvas.Text(first, 256, 36, size, kZest, kInk, 4);
+                           canvas.Text(second, 256, 92, size, kZest, kInk, 4);
+                           return canvas;
+                       });
     Add(archive, "mentor_head.tex", MentorHead(1));
     AddInBothLanguages(archive, "op_title.tex", {"Friends", "Amis"},
                        [](const std::string& w) { return TitleWord(w, 256, 64, 40, kZest); });
