@@ -18,15 +18,32 @@ using namespace StandInPalette;
 
 constexpr std::uint32_t kLeaf = 0xFF6CC83Cu;
 
-// A size at which the text fits the width. Bold capitals run to about 0.75
-// of their size; a smaller guess lets long words spill off the picture.
+// A size at which the text fits the width: the text is drawn once at the
+// wanted size on a scratch canvas, and its inked width scales the size down
+// where it is too wide.
 int Fit(const std::string& text, float width, int size)
 {
     std::size_t letters = 0;
     for (unsigned char c : text)
         letters += (c & 0xC0u) != 0x80u ? 1 : 0;
-    const float most = width / (0.75f * static_cast<float>(std::max<std::size_t>(letters, 1)));
-    return std::max(8, std::min(size, static_cast<int>(most)));
+    const auto side = static_cast<std::uint32_t>(size);
+    Canvas scratch(side * static_cast<std::uint32_t>(letters + 2), side * 2);
+    scratch.Text(text, static_cast<float>(scratch.Width()) / 2, static_cast<float>(side), size, kWhite);
+    const Brimsel::ProceduralImage ink = scratch.Image();
+    std::uint32_t left = ink.width;
+    std::uint32_t right = 0;
+    for (std::uint32_t y = 0; y < ink.height; ++y) {
+        for (std::uint32_t x = 0; x < ink.width; ++x) {
+            if ((ink.At(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const float inked = right >= left ? static_cast<float>(right - left + 1) : 0.0f;
+    if (inked <= width)
+        return size;
+    return std::max(8, static_cast<int>(static_cast<float>(size) * width / inked));
 }
 
 void Write(Canvas& canvas, const std::string& text, float x, float y, float width, int size, std::uint32_t colour,
