@@ -259,6 +259,7 @@ void AddControlTextures(ArchiveWriter& archive)
     Add(archive, folder + "scratchs.tex", Scratches());
     Add(archive, folder + "blurry_backing.tex", BlurryBacking());
     Add(archive, folder + "new_item.tex", Badge("NEW", 0xFFE0302Au));
+    Add(archive, folder + "fr/new_item.tex", Badge("NEUF", 0xFFE0302Au));
     Add(archive, folder + "sml_title.tex", Title());
     Add(archive, folder + "achievment_banner.tex", AchievementBanner());
     Add(archive, folder + "hud_unlocked_dialog.tex", UnlockDialog());
