@@ -149,6 +149,14 @@ Canvas StoreWall()
     return canvas;
 }
 
+// The plain game background, "gb_game.tex": wood shading darker downwards.
+Canvas PlayfieldWood()
+{
+    Canvas canvas(256, 256);
+    canvas.Fill(Everywhere(), [](float, float y) { return MixColour(0xFF8A5A30u, 0xFF2E1C0Eu, y / 256.0f); });
+    return canvas;
+}
+
 // A game background in the same square layout as "gb_game.tex".
 Canvas DuskBackground()
 {
@@ -302,7 +310,7 @@ void AddDojoTextures(ArchiveWriter& archive)
     Add(archive, "bg_bamboo.tex", bamboo);
     Add(archive, "item_bg_dusk.tex", Thumbnail(dusk));
     Add(archive, "item_bg_bamboo.tex", Thumbnail(bamboo));
-    Add(archive, "item_gb_game.tex", Thumbnail(StoreWall()));
+    Add(archive, "item_gb_game.tex", Thumbnail(PlayfieldWood()));
 
     // The power-up picker: its panel, the buy fruit's labels and the
     // purchase pictures a power-up uses when its data names none.
