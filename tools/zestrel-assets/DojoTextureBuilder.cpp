@@ -3,6 +3,7 @@
 
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/Canvas.h"
+#include "tools/zestrel-assets/LocalisedPicture.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ Canvas::Distance Everywhere()
 float Fraction(float value) { return value - std::floor(value); }
 
 // A word in a brushed ring: the label a menu fruit carries.
-Canvas RingLabel(const char* word, std::uint32_t ring)
+Canvas RingLabel(const std::string& word, std::uint32_t ring)
 {
     Canvas canvas(128, 128);
     canvas.Fill(Ring(64, 64, 54, 6), ring);
@@ -88,18 +89,20 @@ Canvas ParchmentBox(std::uint32_t width, std::uint32_t height, float boxWidth, f
     return canvas;
 }
 
-// A hanging wooden sign with a word: the equip fruit's labels.
-Canvas Sign(const char* word, std::uint32_t fill)
+// The equip and buy fruit's labels: a ring around the fruit and a small
+// sign with the word below it, where the fruit leaves it in view.
+Canvas Sign(const std::string& word, std::uint32_t fill)
 {
-    Canvas canvas(128, 64);
-    canvas.Fill(RoundedBox(64, 32, 62, 26, 8), kInk);
-    canvas.Fill(RoundedBox(64, 32, 59, 23, 6), fill);
-    canvas.Text(word, 64, 33, 22, kWhite, kInk, 2);
+    Canvas canvas(128, 128);
+    canvas.Fill(Ring(64, 60, 50, 4), fill);
+    canvas.Fill(RoundedBox(64, 110, 54, 14, 6), kInk);
+    canvas.Fill(RoundedBox(64, 110, 51, 11, 5), fill);
+    canvas.Text(word, 64, 111, 17, kWhite, kInk, 2);
     return canvas;
 }
 
 // A red ink stamp of w x h pixels centred on its canvas.
-Canvas Stamp(const char* word, std::uint32_t width, std::uint32_t height, float w, float h, int textSize)
+Canvas Stamp(const std::string& word, std::uint32_t width, std::uint32_t height, float w, float h, int textSize)
 {
     Canvas canvas(width, height);
     const float cx = static_cast<float>(width) / 2;
@@ -111,7 +114,7 @@ Canvas Stamp(const char* word, std::uint32_t width, std::uint32_t height, float 
     return canvas;
 }
 
-Canvas Badge(const char* word, std::uint32_t fill)
+Canvas Badge(const std::string& word, std::uint32_t fill)
 {
     Canvas canvas(64, 32);
     canvas.Fill(RoundedBox(32, 16, 30, 13, 8), kWhite);
@@ -143,6 +146,14 @@ Canvas StoreWall()
         const float light = 0.75f + 0.25f * (1.0f - std::fabs(y - 128.0f) / 128.0f);
         return MixColour(kWoodDark, kWood, std::clamp(seam * grain * light, 0.0f, 1.0f));
     });
+    return canvas;
+}
+
+// The plain game background, "gb_game.tex": wood shading darker downwards.
+Canvas PlayfieldWood()
+{
+    Canvas canvas(256, 256);
+    canvas.Fill(Everywhere(), [](float, float y) { return MixColour(0xFF8A5A30u, 0xFF2E1C0Eu, y / 256.0f); });
     return canvas;
 }
 
@@ -240,6 +251,12 @@ void Add(ArchiveWriter& archive, const std::string& name, const Canvas& canvas)
     archive.AddFile("fruit/textures/" + name, Tex2Of(canvas.Image()));
 }
 
+template <class Make>
+void AddWords(ArchiveWriter& archive, const std::string& name, const char* english, const char* french, Make make)
+{
+    AddInBothLanguages(archive, name, Words{english, french}, make);
+}
+
 }  // namespace
 
 void AddDojoTextures(ArchiveWriter& archive)
@@ -247,22 +264,26 @@ void AddDojoTextures(ArchiveWriter& archive)
     // The hub.
     Add(archive, "dojo.tex", TitleWord("Dojo"));
     Add(archive, "dojo_mentor.tex", Mentor());
-    Add(archive, "mentors_shop.tex", RingLabel("SHOP", 0xFFFFB020u));
-    Add(archive, "about.tex", RingLabel("ABOUT", 0xFF9A60D0u));
+    AddWords(archive, "mentors_shop.tex", "SHOP", "BOUTIQUE",
+             [](const std::string& w) { return RingLabel(w, 0xFFFFB020u); });
+    AddWords(archive, "about.tex", "ABOUT", "À PROPOS", [](const std::string& w) { return RingLabel(w, 0xFF9A60D0u); });
     Add(archive, "settingsring.tex", RingLabel("OPTIONS", 0xFF50A0E0u));
-    Add(archive, "achievements_screen.tex", RingLabel("TROPHIES", 0xFFE05050u));
+    AddWords(archive, "achievements_screen.tex", "TROPHIES", "TROPHÉES",
+             [](const std::string& w) { return RingLabel(w, 0xFFE05050u); });
     // "loading.tex", which the hub also shows, comes with the HUD pictures.
 
     // The shop.
     Add(archive, "scratch_deviders.tex", Divider());
     Add(archive, "dialog_box_shop.tex", ParchmentBox(512, 256, 360, 240));
     Add(archive, "scorebox.tex", ParchmentBox(256, 64, 256, 64));
-    Add(archive, "locked.tex", Sign("LOCKED", 0xFF707070u));
-    Add(archive, "select_item.tex", Sign("EQUIP", 0xFF3E9A2Eu));
-    Add(archive, "selected.tex", Stamp("EQUIPPED", 256, 128, 200, 80, 30));
-    Add(archive, "selected_sml.tex", Stamp("ON", 64, 32, 64, 32, 16));
+    AddWords(archive, "locked.tex", "LOCKED", "BLOQUÉ", [](const std::string& w) { return Sign(w, 0xFF707070u); });
+    AddWords(archive, "select_item.tex", "EQUIP", "ÉQUIPER", [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu); });
+    AddWords(archive, "selected.tex", "EQUIPPED", "ÉQUIPÉ",
+             [](const std::string& w) { return Stamp(w, 256, 128, 200, 80, 30); });
+    AddWords(archive, "selected_sml.tex", "ON", "ACTIF",
+             [](const std::string& w) { return Stamp(w, 64, 32, 64, 32, 14); });
     Add(archive, "locked_stroke.tex", Padlock());
-    Add(archive, "new_item_sml.tex", Badge("NEW", 0xFFE0302Au));
+    AddWords(archive, "new_item_sml.tex", "NEW", "NEUF", [](const std::string& w) { return Badge(w, 0xFFE0302Au); });
     Add(archive, "BG_store.tex", StoreWall());
 
     // The items: icons, trails and backgrounds, by the names the list gives.
@@ -289,14 +310,14 @@ void AddDojoTextures(ArchiveWriter& archive)
     Add(archive, "bg_bamboo.tex", bamboo);
     Add(archive, "item_bg_dusk.tex", Thumbnail(dusk));
     Add(archive, "item_bg_bamboo.tex", Thumbnail(bamboo));
-    Add(archive, "item_gb_game.tex", Thumbnail(StoreWall()));
+    Add(archive, "item_gb_game.tex", Thumbnail(PlayfieldWood()));
 
     // The power-up picker: its panel, the buy fruit's labels and the
     // purchase pictures a power-up uses when its data names none.
     Add(archive, "powerup_shop_panel.tex", ParchmentBox(512, 256, 480, 240));
-    Add(archive, "powerup_buy.tex", Sign("BUY", 0xFF3E9A2Eu));
-    Add(archive, "powerup_cannot_buy.tex", Sign("NO", 0xFF707070u));
-    Add(archive, "powerup_ready.tex", Sign("READY", 0xFFC8A040u));
+    AddWords(archive, "powerup_buy.tex", "BUY", "ACHETER", [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu); });
+    AddWords(archive, "powerup_cannot_buy.tex", "NO", "NON", [](const std::string& w) { return Sign(w, 0xFF707070u); });
+    AddWords(archive, "powerup_ready.tex", "READY", "PRÊT", [](const std::string& w) { return Sign(w, 0xFFC8A040u); });
     Add(archive, "arcade_item_01_buy.tex", PowerIcon(0xFFFFC828u, 0xFFFFFFFFu));
     Add(archive, "arcade_item_01_selected.tex", PowerIcon(0xFF50E650u, 0xFFFFFFFFu));
     Add(archive, "arcade_item_01_used.tex", PowerIcon(0xFF8C8C8Cu, 0xFFB4B4B4u));

@@ -65,6 +65,7 @@ void AddHudTextures(ArchiveWriter& archive)
     Add(archive, "hud_fruit.tex", ScoreFruit());
     Add(archive, "score.tex", Lettered("SCORE", 256, 64, 44, 0xFFFFE07Au, kInk));
     Add(archive, "new_best_score.tex", Lettered("NEW BEST!", 192, 48, 30, 0xFFFF4030u, 0xFFFFFFFFu));
+    Add(archive, "fr/new_best_score.tex", Lettered("RECORD !", 192, 48, 30, 0xFFFF4030u, 0xFFFFFFFFu));
     Add(archive, "hud_coin.tex", Coin());
     Add(archive, "loading.tex", FlatTexture());
 }

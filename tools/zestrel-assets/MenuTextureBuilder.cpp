@@ -3,6 +3,7 @@
 
 #include "tools/zestrel-assets/ArchiveWriter.h"
 #include "tools/zestrel-assets/Canvas.h"
+#include "tools/zestrel-assets/LocalisedPicture.h"
 #include "tools/zestrel-assets/TextureBuilder.h"
 
 #include <algorithm>
@@ -17,20 +18,32 @@ using namespace StandInPalette;
 
 constexpr std::uint32_t kLeaf = 0xFF6CC83Cu;
 
-// English and French texts of one picture.
-struct Words {
-    const char* en;
-    const char* fr;
-};
-
-// A size at which the text fits the width (glyphs about 0.62 of their size).
+// A size at which the text fits the width: the text is drawn once at the
+// wanted size on a scratch canvas, and its inked width scales the size down
+// where it is too wide.
 int Fit(const std::string& text, float width, int size)
 {
     std::size_t letters = 0;
     for (unsigned char c : text)
         letters += (c & 0xC0u) != 0x80u ? 1 : 0;
-    const float most = width / (0.62f * static_cast<float>(std::max<std::size_t>(letters, 1)));
-    return std::max(8, std::min(size, static_cast<int>(most)));
+    const auto side = static_cast<std::uint32_t>(size);
+    Canvas scratch(side * static_cast<std::uint32_t>(letters + 2), side * 2);
+    scratch.Text(text, static_cast<float>(scratch.Width()) / 2, static_cast<float>(side), size, kWhite);
+    const Brimsel::ProceduralImage ink = scratch.Image();
+    std::uint32_t left = ink.width;
+    std::uint32_t right = 0;
+    for (std::uint32_t y = 0; y < ink.height; ++y) {
+        for (std::uint32_t x = 0; x < ink.width; ++x) {
+            if ((ink.At(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const float inked = right >= left ? static_cast<float>(right - left + 1) : 0.0f;
+    if (inked <= width)
+        return size;
+    return std::max(8, static_cast<int>(static_cast<float>(size) * width / inked));
 }
 
 void Write(Canvas& canvas, const std::string& text, float x, float y, float width, int size, std::uint32_t colour,
@@ -169,8 +182,12 @@ Canvas RoundButton(std::uint32_t fill)
 Canvas Speaker(bool crossed)
 {
     Canvas canvas(32, 32);
-    canvas.Fill(Polygon({4, 12, 10, 12, 18, 5, 18, 27, 10, 20, 4, 20}), kWhite);
-    canvas.Fill(Ring(18, 16, 8, 1.2f), 0xC0FFFFFFu);
+    canvas.Fill(Polygon({3, 12, 9, 12, 16, 5, 16, 27, 9, 20, 3, 20}), kWhite);
+    // Two sound waves to the right of the cone, not a whole ring round it.
+    for (const float radius : {6.0f, 11.0f}) {
+        const Canvas::Distance wave = Ring(14, 16, radius, 1.4f);
+        canvas.Fill([wave](float x, float y) { return x < 18.0f ? 10.0f : wave(x, y); }, kWhite);
+    }
     if (crossed)
         canvas.Fill(Capsule(4, 4, 28, 28, 2.5f), kRed);
     return canvas;
@@ -194,20 +211,12 @@ void Add(ArchiveWriter& archive, const std::string& name, const Canvas& canvas)
     archive.AddFile("fruit/textures/" + name, Tex2Of(canvas.Image()));
 }
 
-// A picture with words: the English one, and the French one beside it.
-template <class Make>
-void AddBoth(ArchiveWriter& archive, const std::string& name, const Words& words, Make make)
-{
-    Add(archive, name, make(std::string(words.en)));
-    Add(archive, "fr/" + name, make(std::string(words.fr)));
-}
-
 void AddTitleScreen(ArchiveWriter& archive)
 {
     Add(archive, "fruit_text.tex", TitleWord("ZEST", 256, 128, 96, kZest));
     Add(archive, "brasko_text.tex", TitleWord("REL", 256, 128, 96, kLeaf));
-    AddBoth(archive, "slice_fruit.tex", {"Slice a fruit!", "Tranche un fruit !"},
-            [](const std::string& w) { return TitleWord(w, 256, 64, 34, kWhite); });
+    AddInBothLanguages(archive, "slice_fruit.tex", {"Slice a fruit!", "Tranche un fruit !"},
+                       [](const std::string& w) { return TitleWord(w, 256, 64, 34, kWhite); });
     {
         Canvas badge(64, 64);
         badge.Fill(Circle(32, 32, 30), kRed);
@@ -215,25 +224,30 @@ void AddTitleScreen(ArchiveWriter& archive)
         badge.Text("HD", 32, 33, 26, kWhite);
         Add(archive, "textHD.tex", badge);
     }
-    AddBoth(archive, "newgame.tex", {"PLAY", "JOUER"},
-            [](const std::string& w) { return RingLabel(w, 0xFFFF7A1Au, 256); });
+    AddInBothLanguages(archive, "newgame.tex", {"PLAY", "JOUER"},
+                       [](const std::string& w) { return RingLabel(w, 0xFFFF7A1Au, 256); });
     Add(archive, "dojo_icon.tex", RingLabel("DOJO", 0xFF9A60D0u));
-    AddBoth(archive, "quit.tex", {"QUIT", "QUITTER"}, [](const std::string& w) { return RingLabel(w, kRed); });
+    AddInBothLanguages(archive, "quit.tex", {"QUIT", "QUITTER"},
+                       [](const std::string& w) { return RingLabel(w, kRed); });
+    // Every back bomb carries it; the bomb hides the middle, so the word
+    // stands below.
+    AddInBothLanguages(archive, "back_icon.tex", {"BACK", "RETOUR"},
+                       [](const std::string& w) { return RingLabel(w, 0xFF2A6E1Eu); });
     Add(archive, "sound.tex", Speaker(false));
     Add(archive, "sound_cross.tex", Speaker(true));
     Add(archive, "music.tex", Note(false));
     Add(archive, "music_cross.tex", Note(true));
-    AddBoth(archive, "comming_soon.tex", {"3 MODES", "3 MODES"},
-            [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu, 128, 64); });
+    AddInBothLanguages(archive, "comming_soon.tex", {"3 MODES", "3 MODES"},
+                       [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu, 128, 64); });
 }
 
 void AddModeChoice(ArchiveWriter& archive)
 {
     Add(archive, "mode_mentor.tex", Mentor(1, 0xFF3A4E7Au));
-    AddBoth(archive, "mode_select.tex", {"Modes", "Modes"},
-            [](const std::string& w) { return TitleWord(w, 256, 128, 50, kZest); });
-    AddBoth(archive, "classic.tex", {"CLASSIC", "CLASSIQUE"},
-            [](const std::string& w) { return RingLabel(w, 0xFF4EA03Cu); });
+    AddInBothLanguages(archive, "mode_select.tex", {"Modes", "Modes"},
+                       [](const std::string& w) { return TitleWord(w, 256, 128, 50, kZest); });
+    AddInBothLanguages(archive, "classic.tex", {"CLASSIC", "CLASSIQUE"},
+                       [](const std::string& w) { return RingLabel(w, 0xFF4EA03Cu); });
     Add(archive, "mode_2.tex", RingLabel("ZEN", 0xFF50A0E0u));
     Add(archive, "arcade_mode.tex", RingLabel("ARCADE", 0xFFFFC828u));
     {
@@ -244,13 +258,14 @@ void AddModeChoice(ArchiveWriter& archive)
         sign.Text("ZEN", 64, 77, 30, kParchment, kInk, 2);
         Add(archive, "zen_sign.tex", sign);
     }
-    AddBoth(archive, "coming_soon.tex", {"SOON", "BIENTÔT"}, [](const std::string& w) { return Sign(w, 0xFF707070u); });
+    AddInBothLanguages(archive, "coming_soon.tex", {"SOON", "BIENTÔT"},
+                       [](const std::string& w) { return Sign(w, 0xFF707070u); });
 }
 
 void AddPause(ArchiveWriter& archive)
 {
-    AddBoth(archive, "pause_title.tex", {"PAUSED", "PAUSE"},
-            [](const std::string& w) { return TitleWord(w, 256, 128, 64, kZest); });
+    AddInBothLanguages(archive, "pause_title.tex", {"PAUSED", "PAUSE"},
+                       [](const std::string& w) { return TitleWord(w, 256, 128, 64, kZest); });
     {
         Canvas pause = RoundButton(0xFF3E6A9Au);
         pause.Fill(RoundedBox(24, 32, 4, 12, 1), kWhite);
@@ -264,17 +279,17 @@ void AddPause(ArchiveWriter& archive)
         retry.Fill(Polygon({36, 12, 48, 18, 38, 26}), kWhite);
         Add(archive, "retry_button.tex", retry);
     }
-    AddBoth(archive, "quit_title.tex", {"QUIT", "QUITTER"},
-            [](const std::string& w) { return Sign(w, kRed, 256, 128); });
+    AddInBothLanguages(archive, "quit_title.tex", {"QUIT", "QUITTER"},
+                       [](const std::string& w) { return Sign(w, kRed, 256, 128); });
 }
 
 void AddDojoPages(ArchiveWriter& archive)
 {
     Add(archive, "mentor.tex", Mentor(2, 0xFF7A3A4Eu));
-    AddBoth(archive, "settings.tex", {"Options", "Options"},
-            [](const std::string& w) { return TitleWord(w, 256, 128, 50, kZest); });
-    AddBoth(archive, "apply.tex", {"APPLY", "APPLIQUER"},
-            [](const std::string& w) { return RingLabel(w, 0xFFE05050u); });
+    AddInBothLanguages(archive, "settings.tex", {"Options", "Options"},
+                       [](const std::string& w) { return TitleWord(w, 256, 128, 50, kZest); });
+    AddInBothLanguages(archive, "apply.tex", {"APPLY", "APPLIQUER"},
+                       [](const std::string& w) { return RingLabel(w, 0xFFE05050u); });
     Add(archive, "haikus.tex",
         TextPage(512, 256,
                  {"Blade meets the melon", "a sweet rain of summer juice", "the bomb waits, patient", "",
@@ -285,20 +300,21 @@ void AddDojoPages(ArchiveWriter& archive)
                  {"La lame et le melon", "une pluie sucrée d'été", "la bombe attend, calme", "",
                   "Sept fruits dans le ciel", "un seul geste les efface", "le dojo se tait"},
                  26));
-    AddBoth(archive, "credits.tex",
-            {"Zestrel - made with care, drawn by code", "Zestrel - fait avec soin, dessiné par le code"},
-            [](const std::string& w) { return TextPage(512, 64, {w}, 24); });
+    AddInBothLanguages(archive, "credits.tex",
+                       {"Zestrel - made with care, drawn by code", "Zestrel - fait avec soin, dessiné par le code"},
+                       [](const std::string& w) { return TextPage(512, 64, {w}, 24); });
 }
 
 void AddGameOver(ArchiveWriter& archive)
 {
-    AddBoth(archive, "gameover.tex", {"GAME OVER", "PERDU !"},
-            [](const std::string& w) { return TitleWord(w, 256, 64, 48, kRed); });
-    AddBoth(archive, "time_up.tex", {"TIME UP", "TEMPS ÉCOULÉ"},
-            [](const std::string& w) { return TitleWord(w, 256, 64, 48, 0xFF50A0E0u); });
-    AddBoth(archive, "arcade_time_up.tex", {"TIME UP", "TEMPS ÉCOULÉ"},
-            [](const std::string& w) { return TitleWord(w, 256, 64, 48, 0xFFFFC828u); });
-    AddBoth(archive, "retry.tex", {"RETRY", "REJOUER"}, [](const std::string& w) { return RingLabel(w, 0xFF4EA03Cu); });
+    AddInBothLanguages(archive, "gameover.tex", {"GAME OVER", "PERDU !"},
+                       [](const std::string& w) { return TitleWord(w, 256, 64, 48, kRed); });
+    AddInBothLanguages(archive, "time_up.tex", {"TIME UP", "TEMPS ÉCOULÉ"},
+                       [](const std::string& w) { return TitleWord(w, 256, 64, 48, 0xFF50A0E0u); });
+    AddInBothLanguages(archive, "arcade_time_up.tex", {"TIME UP", "TEMPS ÉCOULÉ"},
+                       [](const std::string& w) { return TitleWord(w, 256, 64, 48, 0xFFFFC828u); });
+    AddInBothLanguages(archive, "retry.tex", {"RETRY", "REJOUER"},
+                       [](const std::string& w) { return RingLabel(w, 0xFF4EA03Cu); });
     const std::uint32_t robes[3] = {0xFF3A4E7Au, 0xFF7A3A4Eu, 0xFF3A7A4Eu};
     for (int i = 0; i < 3; ++i) {
         const std::string number = "0" + std::to_string(i + 1);
@@ -319,24 +335,35 @@ void AddGameOver(ArchiveWriter& archive)
     Add(archive, "arcade_results_bonus_box.tex", Parchment(1024, 512, 540, 340));
     Add(archive, "arcade_results_score_box.tex", Parchment(1024, 512, 540, 340));
     Add(archive, "arcade_diolog_box.tex", Parchment(1024, 512, 640, 360));
-    AddBoth(archive, "combo_description.tex", {"Slice 3 fruit at once for a combo!", "Tranche 3 fruits d'un coup !"},
-            [](const std::string& w) { return TitleWord(w, 256, 64, 22, kZest); });
+    // Shown small on the results panel: two lines on a large picture.
+    AddInBothLanguages(archive, "combo_description.tex",
+                       {"Slice 3 fruit at once|for a combo!", "Tranche 3 fruits|d'un coup !"},
+                       [](const std::string& w) {
+                           Canvas canvas(512, 128);
+                           const std::size_t bar = w.find('|');
+                           const std::string first = w.substr(0, bar);
+                           const std::string second = w.substr(bar + 1);
+                           const int size = std::min(Fit(first, 496, 44), Fit(second, 496, 44));
+                           canvas.Text(first, 256, 36, size, kZest, kInk, 4);
+                           canvas.Text(second, 256, 92, size, kZest, kInk, 4);
+                           return canvas;
+                       });
     Add(archive, "mentor_head.tex", MentorHead(1));
-    AddBoth(archive, "op_title.tex", {"Friends", "Amis"},
-            [](const std::string& w) { return TitleWord(w, 256, 64, 40, kZest); });
-    AddBoth(archive, "gc_title.tex", {"Friends", "Amis"},
-            [](const std::string& w) { return TitleWord(w, 256, 64, 40, kLeaf); });
-    AddBoth(archive, "op_connect_button.tex", {"CONNECT", "CONNEXION"},
-            [](const std::string& w) { return Sign(w, 0xFF3E6A9Au); });
-    AddBoth(archive, "gc_connect_button.tex", {"CONNECT", "CONNEXION"},
-            [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu); });
-    AddBoth(archive, "op_add_friends_button.tex", {"ADD FRIENDS", "AJOUTER"},
-            [](const std::string& w) { return Sign(w, 0xFF3E6A9Au); });
-    AddBoth(archive, "no_score_this_week.tex", {"NO SCORE YET", "AUCUN SCORE"},
-            [](const std::string& w) { return Sign(w, 0xFF707070u); });
-    AddBoth(archive, "gc_no_score_this_week.tex", {"NO SCORE YET", "AUCUN SCORE"},
-            [](const std::string& w) { return Sign(w, 0xFF707070u); });
-    AddBoth(archive, "score_you.tex", {"YOU", "TOI"}, [](const std::string& w) { return Sign(w, kZest); });
+    AddInBothLanguages(archive, "op_title.tex", {"Friends", "Amis"},
+                       [](const std::string& w) { return TitleWord(w, 256, 64, 40, kZest); });
+    AddInBothLanguages(archive, "gc_title.tex", {"Friends", "Amis"},
+                       [](const std::string& w) { return TitleWord(w, 256, 64, 40, kLeaf); });
+    AddInBothLanguages(archive, "op_connect_button.tex", {"CONNECT", "CONNEXION"},
+                       [](const std::string& w) { return Sign(w, 0xFF3E6A9Au); });
+    AddInBothLanguages(archive, "gc_connect_button.tex", {"CONNECT", "CONNEXION"},
+                       [](const std::string& w) { return Sign(w, 0xFF3E9A2Eu); });
+    AddInBothLanguages(archive, "op_add_friends_button.tex", {"ADD FRIENDS", "AJOUTER"},
+                       [](const std::string& w) { return Sign(w, 0xFF3E6A9Au); });
+    AddInBothLanguages(archive, "no_score_this_week.tex", {"NO SCORE YET", "AUCUN SCORE"},
+                       [](const std::string& w) { return Sign(w, 0xFF707070u); });
+    AddInBothLanguages(archive, "gc_no_score_this_week.tex", {"NO SCORE YET", "AUCUN SCORE"},
+                       [](const std::string& w) { return Sign(w, 0xFF707070u); });
+    AddInBothLanguages(archive, "score_you.tex", {"YOU", "TOI"}, [](const std::string& w) { return Sign(w, kZest); });
 }
 
 }  // namespace

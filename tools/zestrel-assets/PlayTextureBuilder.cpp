@@ -325,41 +325,42 @@ ProceduralImage ZenPicture(const FruitLook& look)
 struct StarWord {
     const char* file;
     const char* word;
+    const char* french;
     std::uint32_t colour;
 };
 
 const StarWord kStars[] = {
-    {"star_duvozi", "DUVOZI!", 0xFFE8A020},
-    {"star_juicy", "JUICY!", 0xFFE85030},
-    {"star_yummy", "YUMMY!", 0xFFE07020},
-    {"star_tasty", "TASTY!", 0xFFD04060},
-    {"star_lush", "LUSH!", 0xFF40B040},
-    {"star_delicious", "DELICIOUS!", 0xFFC03070},
-    {"star_succulent", "SUCCULENT!", 0xFF9040C0},
-    {"star_fruit_salad", "FRUIT SALAD", 0xFF30A0A0},
-    {"star_fruits_basket", "FRUIT BASKET", 0xFF308060},
-    {"star_megamix", "MEGAMIX!", 0xFF6050D0},
-    {"star_amazing", "AMAZING!", 0xFFE04020},
-    {"star_exquisite", "EXQUISITE!", 0xFFB08020},
-    {"star_its_apples", "IT'S APPLES", 0xFF50A030},
-    {"star_vitamin_c", "VITAMIN C", 0xFFF08010},
-    {"star_got_the_sweats", "SWEATS!", 0xFFC0A020},
-    {"star_melon_mania", "MELON MANIA", 0xFF30903A},
-    {"star_flightless_bird", "FLIGHTLESS", 0xFF806030},
-    {"star_mango_smoothie", "SMOOTHIE", 0xFFF0A020},
-    {"star_full_punnet", "FULL PUNNET", 0xFFD02030},
-    {"star_pear_tree", "PEAR TREE", 0xFF90B030},
-    {"star_banana_cake", "BANANA CAKE", 0xFFD0B020},
-    {"star_scurvy_cure", "SCURVY CURE", 0xFF50B020},
-    {"star_lemon_line_up", "LEMON LINE", 0xFFD8C020},
-    {"star_lovely_bunch", "LOVELY BUNCH", 0xFF805030},
-    {"star_passion_punch", "PASSION", 0xFF802870},
-    {"star_alphabetic", "A B C", 0xFF4070C0},
-    {"star_full_house", "FULL HOUSE", 0xFFC05030},
-    {"star_two_pairs", "TWO PAIRS", 0xFF3070B0},
-    {"star_three_of_a_kind", "3 OF A KIND", 0xFF7040A0},
-    {"star_four_of_a_kind", "4 OF A KIND", 0xFFA03080},
-    {"star_checkers", "CHECKERS", 0xFF404040},
+    {"star_duvozi", "DUVOZI!", "DUVOZI !", 0xFFE8A020},
+    {"star_juicy", "JUICY!", "JUTEUX !", 0xFFE85030},
+    {"star_yummy", "YUMMY!", "MIAM !", 0xFFE07020},
+    {"star_tasty", "TASTY!", "SAVOUREUX !", 0xFFD04060},
+    {"star_lush", "LUSH!", "FONDANT !", 0xFF40B040},
+    {"star_delicious", "DELICIOUS!", "DÉLICIEUX !", 0xFFC03070},
+    {"star_succulent", "SUCCULENT!", "SUCCULENT !", 0xFF9040C0},
+    {"star_fruit_salad", "FRUIT SALAD", "SALADE", 0xFF30A0A0},
+    {"star_fruits_basket", "FRUIT BASKET", "PANIER", 0xFF308060},
+    {"star_megamix", "MEGAMIX!", "MÉGAMIX !", 0xFF6050D0},
+    {"star_amazing", "AMAZING!", "GÉNIAL !", 0xFFE04020},
+    {"star_exquisite", "EXQUISITE!", "EXQUIS !", 0xFFB08020},
+    {"star_its_apples", "IT'S APPLES", "POMMES !", 0xFF50A030},
+    {"star_vitamin_c", "VITAMIN C", "VITAMINE C", 0xFFF08010},
+    {"star_got_the_sweats", "SWEATS!", "EN SUEUR !", 0xFFC0A020},
+    {"star_melon_mania", "MELON MANIA", "MELONMANIE", 0xFF30903A},
+    {"star_flightless_bird", "FLIGHTLESS", "KIWIS !", 0xFF806030},
+    {"star_mango_smoothie", "SMOOTHIE", "SMOOTHIE", 0xFFF0A020},
+    {"star_full_punnet", "FULL PUNNET", "BARQUETTE", 0xFFD02030},
+    {"star_pear_tree", "PEAR TREE", "POIRIER", 0xFF90B030},
+    {"star_banana_cake", "BANANA CAKE", "GÂTEAU", 0xFFD0B020},
+    {"star_scurvy_cure", "SCURVY CURE", "ANTISCORBUT", 0xFF50B020},
+    {"star_lemon_line_up", "LEMON LINE", "CITRONS !", 0xFFD8C020},
+    {"star_lovely_bunch", "LOVELY BUNCH", "RÉGIME", 0xFF805030},
+    {"star_passion_punch", "PASSION", "PASSION", 0xFF802870},
+    {"star_alphabetic", "A B C", "A B C", 0xFF4070C0},
+    {"star_full_house", "FULL HOUSE", "FULL", 0xFFC05030},
+    {"star_two_pairs", "TWO PAIRS", "DEUX PAIRES", 0xFF3070B0},
+    {"star_three_of_a_kind", "3 OF A KIND", "BRELAN", 0xFF7040A0},
+    {"star_four_of_a_kind", "4 OF A KIND", "CARRÉ", 0xFFA03080},
+    {"star_checkers", "CHECKERS", "DAMIER", 0xFF404040},
 };
 
 }  // namespace
@@ -374,14 +375,25 @@ std::vector<std::pair<std::string, ProceduralImage>> DrawPlayTextures(const std:
     textures.emplace_back("flash.tex", SoftFlash());
     textures.emplace_back("hud_cross.tex", HudCross());
     textures.emplace_back("minus_10.tex", Banner(letters, "-10", 64, 0xFFFF3020u, 0xFF300404u, 128, 80));
-    textures.emplace_back("critical.tex", Banner(letters, "CRITICAL!", 48, 0xFF70B0FFu, 0xFF081838u, 160, 64));
-    textures.emplace_back("ultra_rare_plus_50.tex", Banner(letters, "RARE +50", 44, 0xFFFFE040u, 0xFF402800u, 160, 64));
-    for (int count = 3; count <= 10; ++count)
+    // The worded popups twice: in English, and in French under "fr/", where
+    // the game looks first in French.
+    for (const bool french : {false, true}) {
+        const std::string folder = french ? "fr/" : "";
         textures.emplace_back(
-            "combo_" + std::to_string(count) + ".tex",
-            Banner(letters, std::to_string(count) + " FRUIT COMBO", 36, 0xFFFFF0A0u, 0xFF603000u, 160, 64));
-    for (const StarWord& star : kStars)
-        textures.emplace_back(std::string(star.file) + ".tex", ComboStar(letters, star.word, star.colour));
+            folder + "critical.tex",
+            Banner(letters, french ? "CRITIQUE !" : "CRITICAL!", 48, 0xFF70B0FFu, 0xFF081838u, 160, 64));
+        textures.emplace_back(folder + "ultra_rare_plus_50.tex",
+                              Banner(letters, "RARE +50", 44, 0xFFFFE040u, 0xFF402800u, 160, 64));
+        for (int count = 3; count <= 10; ++count) {
+            const std::string number = std::to_string(count);
+            textures.emplace_back(folder + "combo_" + number + ".tex",
+                                  Banner(letters, french ? "COMBO " + number + " FRUITS" : number + " FRUIT COMBO", 36,
+                                         0xFFFFF0A0u, 0xFF603000u, 160, 64));
+        }
+        for (const StarWord& star : kStars)
+            textures.emplace_back(folder + star.file + ".tex",
+                                  ComboStar(letters, french ? star.french : star.word, star.colour));
+    }
     for (const FruitLook& look : looks) {
         textures.emplace_back("hud_" + look.name + ".tex", HudIcon(look));
         textures.emplace_back("zen_" + look.name + ".tex", ZenPicture(look));

@@ -27,30 +27,6 @@ std::uint8_t Log2(std::uint32_t size)
     return log2;
 }
 
-// A round button with a left-pointing arrow, edges softened over a pixel.
-ProceduralImage BackIcon()
-{
-    constexpr std::uint32_t kSide = 64;
-    ProceduralImage image{kSide, kSide, std::vector<std::uint32_t>(kSide * kSide, 0)};
-    const float centre = kSide / 2.0f;
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-        for (std::uint32_t x = 0; x < kSide; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - centre;
-            const float dy = static_cast<float>(y) + 0.5f - centre;
-            const float coverage = std::fmin(1.0f, std::fmax(0.0f, 30.0f - std::sqrt(dx * dx + dy * dy)));
-            if (coverage <= 0.0f)
-                continue;
-            // The arrow: a head whose tip points left, and a shaft.
-            const bool head = dx >= -16.0f && dx <= 0.0f && std::fabs(dy) <= (dx + 16.0f) * 0.9f;
-            const bool shaft = dx > 0.0f && dx <= 14.0f && std::fabs(dy) <= 5.0f;
-            const std::uint32_t rgb = head || shaft ? 0xFFFFFFu : 0x2A6E1Eu;
-            const auto alpha = static_cast<std::uint32_t>(std::lround(coverage * 255.0f));
-            image.pixels[std::size_t{y} * kSide + x] = (alpha << 24) | rgb;
-        }
-    }
-    return image;
-}
-
 // The maker logo: a warm band with a darker checkered frieze across it.
 ProceduralImage Logo()
 {
@@ -94,7 +70,6 @@ std::vector<std::uint8_t> Tex2Of(const ProceduralImage& image)
 
 void AddStandInTextures(ArchiveWriter& archive)
 {
-    archive.AddFile("fruit/textures/back_icon.tex", Tex2Of(BackIcon()));
     archive.AddFile("fruit/textures/TL_logo.tex", Tex2Of(Logo()));
     archive.AddFile("fruit/textures/gb_game.tex", Tex2Of(Background()));
     AddHudTextures(archive);

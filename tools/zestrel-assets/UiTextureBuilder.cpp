@@ -81,19 +81,23 @@ Canvas Title()
 }
 
 // Two bands of 30 rows at rows 0 and 32: with a box for the number at the
-// right end (about x 210-240), and without it.
+// right end (about x 210-240), and without it. A band is drawn 65 units
+// tall with the title's line a quarter down it (about its row 8), so the
+// icon's place and the number box stand on that line, drawn flat as the
+// band is stretched.
 Canvas AchievementBanner()
 {
     Canvas canvas(256, 64);
     for (int band = 0; band < 2; ++band) {
         const float cy = 15.0f + 32.0f * static_cast<float>(band);
+        const float line = cy - 7.0f;
         canvas.Fill(RoundedBox(128, cy, 126, 14, 10), kInk);
         canvas.Fill(RoundedBox(128, cy, 123, 11.5f, 8),
                     [cy](float, float y) { return MixColour(kParchment, kParchmentShade, (y - cy + 12.0f) / 24.0f); });
-        canvas.Fill(Circle(33, cy, 10), 0x30000000u);  // the icon's place
+        canvas.Fill(RoundedBox(33, line, 15, 6, 5), 0x30000000u);  // the icon's place
         if (band == 0) {
-            canvas.Fill(RoundedBox(225, cy, 17, 10, 4), kInk);
-            canvas.Fill(RoundedBox(225, cy, 15, 8, 3), 0xFFFFF6DAu);
+            canvas.Fill(RoundedBox(225, line, 18, 5.5f, 2), kInk);
+            canvas.Fill(RoundedBox(225, line, 16, 4, 1.5f), 0xFFFFF6DAu);
         }
     }
     return canvas;
@@ -259,6 +263,7 @@ void AddControlTextures(ArchiveWriter& archive)
     Add(archive, folder + "scratchs.tex", Scratches());
     Add(archive, folder + "blurry_backing.tex", BlurryBacking());
     Add(archive, folder + "new_item.tex", Badge("NEW", 0xFFE0302Au));
+    Add(archive, folder + "fr/new_item.tex", Badge("NEUF", 0xFFE0302Au));
     Add(archive, folder + "sml_title.tex", Title());
     Add(archive, folder + "achievment_banner.tex", AchievementBanner());
     Add(archive, folder + "hud_unlocked_dialog.tex", UnlockDialog());

@@ -452,6 +452,10 @@ void ParticleManager::Render(float dt, bool paused, int pass)
         DrawTriangleListWithTexture(m_vertices.data(), static_cast<int>(m_vertexCount), m_textures[i].Get());
         m_drawnCount += drawn;
     }
+    // What is drawn next, the HUD and the banners among it, blends as usual
+    // and not as the last template asked.
+    if (m_drawnCount > 0)
+        SetAlphaBlending(kBlendFactorSourceAlpha, kBlendFactorInverseSourceAlpha);
 }
 
 int ParticleManager::CountLiveParticles() const

@@ -102,14 +102,15 @@ TEST_F(ControlPackTest, EveryPictureOfTheControlsIsThereAtItsSize)
 TEST_F(ControlPackTest, LayoutsTheControlsDrawBy)
 {
     // The banner: two bands of 30 rows at rows 0 and 32, the number box at
-    // the right end of the upper one only, nothing between the bands.
+    // the right end of the upper one only, on the title's line (row 8 of a
+    // band), nothing between the bands.
     const Picture banner("achievment_banner.tex");
     ASSERT_TRUE(banner.Loaded());
     EXPECT_EQ(banner.Alpha(128, 15), 255u);
     EXPECT_EQ(banner.Alpha(128, 47), 255u);
     EXPECT_EQ(banner.Alpha(128, 31), 0u);
-    EXPECT_NE(banner.At(225, 15), banner.At(225, 47));
-    EXPECT_EQ(banner.At(180, 15), banner.At(180, 47));
+    EXPECT_NE(banner.At(225, 8), banner.At(225, 40));
+    EXPECT_EQ(banner.At(180, 8), banner.At(180, 40));
 
     // The swipe hint: in each 128-pixel frame the fingertip sits at
     // (-0.125, -0.40625) of the quad, pixel (48, 116) give or take the nail's rim.

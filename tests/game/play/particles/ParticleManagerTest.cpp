@@ -3,6 +3,9 @@
 #include "engine/core/GameRandom.h"
 #include "engine/core/NameHash.h"
 #include "engine/core/ScalarMath.h"
+#include "engine/render/BlendState.h"
+#include "platform/gfx/NullGraphicsDevice.h"
+#include "tests/support/DisplayDeviceScope.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -140,6 +143,24 @@ TEST_F(ParticleManagerTest, ParticlesAgeInTheirPassAndThePoolHoldsOneThousandAnd
     EXPECT_EQ(m_manager.CountLiveParticles(), 1023);
     m_manager.Render(0.25f, false, 0);
     EXPECT_EQ(m_manager.CountLiveParticles(), 0);
+}
+
+// The HUD and its banners are drawn right after the particles: a glowing
+// template leaves them blended as usual, not added onto what lies beneath.
+TEST_F(ParticleManagerTest, DrawingLeavesTheUsualBlendingForWhatComesNext)
+{
+    Platform::NullGraphicsDevice device{Platform::PresentParameters{}};
+    const DisplayDeviceScope display(&device);
+    std::string glow = kDot;
+    glow.replace(glow.find("<life>1</life>"), 14,
+                 "<life>1</life><SourceBlend>SourceAlpha</SourceBlend><DestinationBlend>One</DestinationBlend>");
+    Load(glow + Emitter("sparks", Set("start='0'", "init='5'")));
+    ASSERT_NE(m_manager.CreateEmitter(HashNameLower("sparks")), nullptr);
+    m_manager.UpdateEmitters(0.016f, false);
+    m_manager.Render(0.016f, false, 0);
+    ASSERT_EQ(m_manager.GetDrawnCount(), 5);
+    EXPECT_EQ(device.GetRenderState(Platform::RenderState::SrcBlend), std::uint32_t{kBlendFactorSourceAlpha});
+    EXPECT_EQ(device.GetRenderState(Platform::RenderState::DestBlend), std::uint32_t{kBlendFactorInverseSourceAlpha});
 }
 
 TEST_F(ParticleManagerTest, EmittersComeFromAPoolAndTellTheirOwnerWhenReleased)
