@@ -19,7 +19,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 class GameDriver {
@@ -158,6 +160,22 @@ public:
 
     Game* GetRunningGame() const { return m_game; }
     int FrameCount() const { return m_frames; }
+
+    // The process's resident memory in kB (VmRSS), or -1 where it cannot be read.
+    static long ResidentKilobytes()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        while (status >> key) {
+            if (key == "VmRSS:") {
+                long kilobytes = -1;
+                status >> kilobytes;
+                return kilobytes;
+            }
+            status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        return -1;
+    }
 
 private:
     static constexpr std::int32_t kFinger = 1;
