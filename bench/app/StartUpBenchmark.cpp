@@ -35,8 +35,8 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state)
     };
     // Warms the disk cache and makes the save files a player has after a first run.
     const bool warmed = startToTitle();
-    const bool gl = dynamic_cast<Platform::NullGraphicsDevice*>(Brimsel::DisplayManagerPC::Instance().GetDevice()) ==
-                    nullptr;
+    const bool gl =
+        dynamic_cast<Platform::NullGraphicsDevice*>(Brimsel::DisplayManagerPC::Instance().GetDevice()) == nullptr;
     driver.Stop();
     if (!warmed || !gl) {
         state.SkipWithError(warmed ? "no OpenGL device on the offscreen driver" : "the title screen never came");
