@@ -1,8 +1,7 @@
 // The resident memory of the whole game after one CLASSIC round: the title,
 // the mode choice, the round played with a swipe across the middle now and
-// then until the game is over, and the results shown. On the null backends
-// unless ZESTREL_VIDEO and ZESTREL_AUDIO say otherwise (say gl with SDL's
-// offscreen driver). The time is that of the whole round's frames.
+// then until the game is over, and the results shown; on the null backends.
+// The time is that of the whole round's frames.
 #include "game/menus/gameover/GameOverScreen.h"
 #include "game/menus/modes/GameModeScreen.h"
 #include "game/menus/shared/ScreenServices.h"
@@ -67,10 +66,8 @@ bool PlayOneRound(GameDriver& driver)
 
 void BM_ResidentAfterOneRound(benchmark::State& state)
 {
-    setenv("ZESTREL_VIDEO", "null", 0);
-    setenv("ZESTREL_AUDIO", "null", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ZESTREL_VIDEO", "null", 1);
+    setenv("ZESTREL_AUDIO", "null", 1);
     std::filesystem::remove_all(ZESTREL_BENCH_SAVES);
     std::filesystem::create_directories(ZESTREL_BENCH_SAVES);
     GameDriver driver(ZESTREL_BENCH_SAVES, ZESTREL_GAMEDATA_DIR);
