@@ -1,10 +1,13 @@
 // zestrel_soak MINUTES [SEED]: the whole game on the null backends for
-// MINUTES of game time (frames of 1/60 s, so a run is the same on any
-// machine), played by a seeded random player through the touch screen.
+// MINUTES of game time (frames of 1/60 s, however fast the machine), played
+// by a random player through the touch screen. The player's moves follow
+// SEED; the game reseeds its own generator from the clock at each new game.
 // Prints the resident memory at the start, every game minute and at the
 // end, with the rounds and game overs seen; exits non-zero when the game
 // stops moving or never reaches a round.
 #include "SoakPlayer.h"
+
+#include "game/shared/GameMode.h"
 
 #include <cstdio>
 #include <cstdlib>

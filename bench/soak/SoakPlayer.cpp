@@ -5,12 +5,12 @@
 #include "game/menus/gameover/GameOverScreen.h"
 #include "game/menus/pause/PauseScreen.h"
 #include "game/menus/title/MainScreen.h"
-#include "game/shared/GameMode.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/screens/BaseScreen.h"
 
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
