@@ -83,13 +83,14 @@ int Soak(double minutes, std::uint32_t seed)
         }
         if (player.FramesUnchanged() > kStuckFrames) {
             PrintProgress("stuck", driver, player);
-            std::fprintf(stderr, "zestrel_soak: the screens have not changed for %d frames\n",
-                         player.FramesUnchanged());
+            std::fprintf(stderr, "zestrel_soak: the screens have not changed for %d frames: %s\n",
+                         player.FramesUnchanged(), player.DescribeScene().c_str());
             return 2;
         }
         if (player.GetCounts().roundsStarted == 0 && driver.FrameCount() > kFirstRoundFrames) {
             PrintProgress("stuck", driver, player);
-            std::fprintf(stderr, "zestrel_soak: no round started in %d frames\n", kFirstRoundFrames);
+            std::fprintf(stderr, "zestrel_soak: no round started in %d frames: %s\n", kFirstRoundFrames,
+                         player.DescribeScene().c_str());
             return 2;
         }
         if (driver.FrameCount() >= nextReport) {

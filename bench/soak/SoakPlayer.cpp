@@ -9,6 +9,8 @@
 #include "game/ui/screens/BaseScreen.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <typeinfo>
 #include <utility>
 
@@ -22,6 +24,20 @@ constexpr float kQuitTaken = 0.03f;
 std::uint64_t SceneEntry(const HUDControl& screen, int state)
 {
     return (static_cast<std::uint64_t>(typeid(screen).hash_code()) << 8) ^ static_cast<std::uint8_t>(state);
+}
+
+// The state of a screen; none for a control that is not one.
+std::optional<int> ScreenState(const HUDControl* control)
+{
+    if (const auto* screen = dynamic_cast<const BaseScreen*>(control))
+        return screen->m_state;
+    if (const auto* title = dynamic_cast<const MainScreen*>(control))
+        return title->m_state;
+    if (const auto* over = dynamic_cast<const GameOverScreen*>(control))
+        return over->m_state;
+    if (const auto* pause = dynamic_cast<const PauseScreen*>(control))
+        return pause->m_state;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -108,16 +124,24 @@ SoakPlayer::Scene SoakPlayer::CurrentScene() const
     if (!g_globals.controlList)
         return scene;
     g_globals.controlList->ForEach([&scene](HUDControl* control) {
-        if (const auto* screen = dynamic_cast<const BaseScreen*>(control))
-            scene.push_back(SceneEntry(*screen, screen->m_state));
-        else if (const auto* title = dynamic_cast<const MainScreen*>(control))
-            scene.push_back(SceneEntry(*title, title->m_state));
-        else if (const auto* over = dynamic_cast<const GameOverScreen*>(control))
-            scene.push_back(SceneEntry(*over, over->m_state));
-        else if (const auto* pause = dynamic_cast<const PauseScreen*>(control))
-            scene.push_back(SceneEntry(*pause, pause->m_state));
+        if (const std::optional<int> state = ScreenState(control))
+            scene.push_back(SceneEntry(*control, *state));
     });
     return scene;
+}
+
+std::string SoakPlayer::DescribeScene() const
+{
+    std::string text = "menu mode " + std::to_string(g_globals.menuMode) + ", paused " +
+        std::to_string(g_globals.paused) + ", menu slide " + std::to_string(g_globals.menuSlide) + ", buttons " +
+        std::to_string(TouchableButtons().size()) + ", screens:";
+    if (!g_globals.controlList)
+        return text;
+    g_globals.controlList->ForEach([&text](HUDControl* control) {
+        if (const std::optional<int> state = ScreenState(control))
+            text += std::string(" ") + typeid(*control).name() + " " + std::to_string(*state);
+    });
+    return text;
 }
 
 bool SoakPlayer::InPlay() const

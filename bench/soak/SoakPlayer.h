@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 class MenuButton;
@@ -31,6 +32,8 @@ public:
     const Counts& GetCounts() const { return m_counts; }
     // Frames since the screens last changed.
     int FramesUnchanged() const { return m_framesUnchanged; }
+    // Where the game is: the screens listed with their states, and the flags.
+    std::string DescribeScene() const;
 
 private:
     // The screens on display and their states, in list order.
