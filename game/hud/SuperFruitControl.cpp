@@ -41,6 +41,26 @@ float Decay(float dt) { return std::pow(0.75f, 60.0f * dt); }
 
 bool Crossed(float previous, float now, float mark) { return previous <= mark && now > mark; }
 
+// The burst stops every fruit and bomb, their gravity too, and its blast
+// pushes out of the world only what lies within its reach. What it missed
+// falls again once the display is over; else it would hang there for ever,
+// and the game-over screen waits for the world to empty.
+void LetTheStoppedFall()
+{
+    const Vector3 gravity{0.0f, -12.0f, 0.0f};
+    EntityManager& entities = EntityManager::GetInstance();
+    for (Brimsel::Entity* entity : entities.GetList(kEntityFruit)) {
+        auto* fruit = static_cast<Fruit*>(entity);
+        if (!fruit->m_isMenuFruit && fruit->m_acceleration.LengthSquared() == 0.0f)
+            fruit->m_acceleration = gravity;
+    }
+    for (Brimsel::Entity* entity : entities.GetList(kEntityBomb)) {
+        auto* bomb = static_cast<Bomb*>(entity);
+        if (bomb->m_menuButton == nullptr && bomb->m_acceleration.LengthSquared() == 0.0f)
+            bomb->m_acceleration = gravity;
+    }
+}
+
 SlashEntity::Listener SlashHandler(SuperFruitControl* control)
 {
     return SlashEntity::Listener::Callee<SuperFruitControl>(control, &SuperFruitControl::OnSlashEnded).ToDelegate();
@@ -131,6 +151,8 @@ SuperFruitControl::~SuperFruitControl()
         if (m_timer <= kCollectEnd && camera->m_transition == CameraTransition::ZoomIn)
             camera->m_transition = CameraTransition::ZoomOut;
     }
+    if (m_timer > kCollectEnd)
+        LetTheStoppedFall();
     // Cut short (the round ended under it): the game's speed, the waves and
     // the HUD come back as the sequence's own end would leave them.
     if (m_timer <= kEnd) {

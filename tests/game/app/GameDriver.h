@@ -21,7 +21,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,22 @@ public:
     // hears it from the event pump between two frames.
     void LoseFocus() { SendWindowEvent(Platform::EventType::WindowDeactivated); }
     void RegainFocus() { SendWindowEvent(Platform::EventType::WindowActivated); }
+
+    // The process's resident memory in kB (VmRSS), or -1 where it cannot be read.
+    static long ResidentKilobytes()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        while (status >> key) {
+            if (key == "VmRSS:") {
+                long kilobytes = -1;
+                status >> kilobytes;
+                return kilobytes;
+            }
+            status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        return -1;
+    }
 
 private:
     static constexpr std::int32_t kFinger = 1;

@@ -13,6 +13,8 @@
 #include "game/ui/controls/ControlList.h"
 #include "tests/game/play/PlayWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -228,6 +230,46 @@ TEST_F(SuperFruitTest, TheBlastPushesTheOtherHalfOfACutFruitFromWhereItLies)
         Frame();
     EXPECT_TRUE(cut->HasFlags(kEntityDead)) << "the cut fruit never left (other half at " << cut->m_half2Position.x
                                             << ", " << cut->m_half2Position.y << ")";
+}
+
+// The burst stops every fruit where it is and the blast pushes away what
+// lies within its reach, measured at a fruit's first half. A cut fruit whose
+// first half has left past the screen's side while the second is still on it
+// would hang there for ever (and the game-over screen waits for the world to
+// empty): after the display it falls out of play.
+TEST_F(SuperFruitTest, WhatTheBlastDoesNotReachFallsAwayAfterwards)
+{
+    const float w = GetVirtualScreenWidth();
+    const float h = GetVirtualScreenHeight();
+    Fruit* frost = Place(PlayWorld::kFrost, {-0.7f * w, -80.0f, 0.0f});
+    Fruit* apple = Place(PlayWorld::kApple, {0.0f, -34.0f, 0.0f});
+    Cut(frost);
+    Cut(frost);
+    SuperFruitControl* control = SuperFruitControl::Find(frost);
+    ASSERT_NE(control, nullptr);
+    apple->m_sliced = true;
+    apple->m_splitTimer = 0.0f;
+    // Past the stop, with the blast's centre settled: the first half where
+    // the world puts a half that left past the right side, the second at rest.
+    RunUntil(control, 3.05f);
+    apple->m_position = {w, -34.0f, 0.0f};
+    apple->m_half2Position = {20.0f, -34.0f, 0.0f};
+    apple->m_velocity = {};
+    apple->m_half2Velocity = {};
+    apple->m_acceleration = {};
+    const float reach = 1.2f * std::sqrt(w * w + h * h);
+    ASSERT_GT(w - control->m_blastCentre.x, reach) << "the first half lies beyond the widest ring";
+    for (int i = 0; i < 600 && m_list.Contains(control); ++i)
+        Frame();
+    ASSERT_FALSE(m_list.Contains(control));
+
+    const auto listed = [apple] {
+        const auto& fruit = EntityManager::GetInstance().GetList(kEntityFruit);
+        return std::find(fruit.begin(), fruit.end(), apple) != fruit.end();
+    };
+    for (int i = 0; i < 600 && listed(); ++i)
+        Frame();
+    EXPECT_FALSE(listed());
 }
 
 // A round that ends under the display takes it down with the game's speed,
