@@ -136,7 +136,10 @@ public:
     std::array<CoinChanceList, kModeCount> m_coinChances;
     std::array<std::vector<OverideProbability>, kModeCount> m_overrides;
     WaveInfo* m_currentWave = nullptr;
-    std::int32_t m_waveCounter = -1;
+    // 0 before the first Reset, so that the choice the menus make at start-up
+    // counts as a game's first and the menus throw no wave (their throw
+    // delays never run out there).
+    std::int32_t m_waveCounter = 0;
     float m_waveDelay = 0.0f;
     float m_waveWait = 0.0f;
     bool m_awaitingEntities = true;

@@ -364,6 +364,25 @@ TEST_F(WaveManagerTest, ADamagedSavedGameCountsAsNone)
     }
 }
 
+// At start-up the title's menus run before any game has reset the waves.
+// Fruit thrown there would wait for ever, their throw delays stopped by the
+// menus, and the title would wait for them before the dojo or the quit.
+TEST_F(WaveManagerTest, ANewManagerThrowsNothingIntoTheMenus)
+{
+    ReadMode(GameMode::CLASSIC,
+             "<WaveInfo><Spawn type='apple' min='2' max='2' />"
+             "<NextWaveDelay delay='0.01' /></WaveInfo>");
+    g_globals.menuMode = true;
+    for (int i = 0; i < 300; ++i)
+        m_manager.Update(1.0f / 60.0f);
+    EXPECT_TRUE(m_world.m_fruit.empty());
+
+    m_manager.Reset(true);
+    for (int i = 0; i < 300 && m_world.m_fruit.empty(); ++i)
+        m_manager.Update(1.0f / 60.0f);
+    EXPECT_EQ(m_world.m_fruit.size(), 2u) << "a game throws its waves";
+}
+
 TEST_F(WaveManagerTest, NoSavedWavesInTheMenusOrWithoutWaves)
 {
     SaveData copy = m_save;
