@@ -35,7 +35,11 @@ for _ in $(seq 240); do
   kill -0 "$pid" 2>/dev/null || fail "zestrel ended before its window appeared"
   sleep 0.25
 done
-[ -n "$wid" ] || fail "no window appeared"
+if [ -z "$wid" ]; then
+  echo "named windows on $DISPLAY:"
+  xdotool search --name . getwindowname %@ 2>&1 | head -n 10
+  fail "zestrel runs but no window of its appeared"
+fi
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 # Logical units (480 x 360, origin at the centre, y up) stretched over the window.
