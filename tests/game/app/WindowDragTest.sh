@@ -10,7 +10,10 @@ if [ "${2:-}" != --inside ]; then
   for tool in Xvfb xvfb-run xauth xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
   done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$binary" --inside
+  # Without -noreset the server starts over each time its last client leaves,
+  # refusing connections meanwhile: the polls below would race the game's own.
+  # A small screen draws fast, so frames come far quicker than the display's.
+  exec xvfb-run -a -s "-screen 0 640x480x24 -noreset" "$0" "$binary" --inside
 fi
 
 work=$(mktemp -d)
