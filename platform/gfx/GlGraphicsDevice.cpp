@@ -1,11 +1,13 @@
 #include "platform/gfx/GlGraphicsDevice.h"
 
+#include "platform/gfx/FramePacer.h"
 #include "platform/gfx/GlApi.h"
 #include "platform/gfx/GlEnums.h"
 #include "platform/gfx/GlResources.h"
 #include "platform/gfx/GlShaderProgram.h"
 #include "platform/gfx/GlShaders.h"
 #include "platform/gfx/GlStateCache.h"
+#include "platform/system/Clock.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInternal.h"
 
@@ -183,6 +185,7 @@ protected:
         // frame after frame; finishing here paces it like a real swap.
         if (m_offscreen)
             glFinish();
+        m_pacer.AfterSwap(GetClock());
         return PresentResult::Ok;
     }
 
@@ -243,8 +246,25 @@ private:
             mode.refreshRate = static_cast<std::uint16_t>(parameters.refreshRate);
             m_window.SetFullScreen(parameters.fullScreen, mode);
         }
-        // Some drivers cannot change the swap interval; the frame then runs at theirs.
-        SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+        // Some drivers cannot change the swap interval, and some swaps never
+        // wait whatever it says; the pacer then holds the frames to the
+        // display. An offscreen surface is never shown, so nothing holds it.
+        const bool intervalSet = SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0) == 0;
+        m_pacer.Restart(parameters.vsync && !m_offscreen, RefreshRateFor(parameters),
+                        intervalSet && SDL_GL_GetSwapInterval() != 0);
+    }
+
+    // The rate of the mode asked for in full screen, else of the display the
+    // window is on; 0 when unknown.
+    std::uint32_t RefreshRateFor(const PresentParameters& parameters) const
+    {
+        if (parameters.fullScreen && parameters.refreshRate != 0)
+            return parameters.refreshRate;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(m_sdlWindow);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+            return 0;
+        return static_cast<std::uint32_t>(std::max(mode.refresh_rate, 0));
     }
 
     void ApplyViewport()
@@ -394,6 +414,7 @@ private:
     GLuint m_white = 0;
     bool m_s3tc = false;
     bool m_offscreen = false;
+    FramePacer m_pacer;
 };
 
 }  // namespace
