@@ -5,6 +5,8 @@
 #include "game/menus/gameover/GameOverScreen.h"
 #include "game/menus/pause/PauseScreen.h"
 #include "game/menus/title/MainScreen.h"
+#include "game/play/entities/EntityManager.h"
+#include "game/play/fruit/Fruit.h"
 #include "game/ui/buttons/MenuButton.h"
 #include "game/ui/screens/BaseScreen.h"
 
@@ -135,6 +137,14 @@ std::string SoakPlayer::DescribeScene() const
     std::string text = "menu mode " + std::to_string(g_globals.menuMode) + ", paused " +
         std::to_string(g_globals.paused) + ", menu slide " + std::to_string(g_globals.menuSlide) + ", buttons " +
         std::to_string(TouchableButtons().size()) + ", screens:";
+    // What is left in the world: the title waits for it to empty.
+    for (Brimsel::Entity* entity : EntityManager::GetInstance().GetList(kEntityFruit)) {
+        const auto* fruit = static_cast<const Fruit*>(entity);
+        text += ", fruit at (" + std::to_string(fruit->m_position.x) + ", " + std::to_string(fruit->m_position.y) +
+            ") delay " + std::to_string(fruit->m_throwDelay) + (fruit->m_isMenuFruit ? " menu" : "") +
+            (fruit->m_sliced ? " sliced" : "") + (fruit->HasFlags(kEntityDead) ? " dead" : "");
+    }
+    text += ", bombs " + std::to_string(EntityManager::GetInstance().CountOfType(kEntityBomb));
     if (!g_globals.controlList)
         return text;
     g_globals.controlList->ForEach([&text](HUDControl* control) {

@@ -2,9 +2,11 @@
 
 #include "engine/app/SystemManager.h"
 #include "game/app/Game.h"
+#include "game/play/bombs/Bomb.h"
 #include "game/play/camera/FruitCamera.h"
 #include "game/play/coins/Coin.h"
 #include "game/play/entities/EntityManager.h"
+#include "game/play/fruit/Fruit.h"
 #include "game/play/fruit/FruitDefinitions.h"
 #include "game/play/fruit/FruitInfo.h"
 #include "game/play/powerups/PowerUpManager.h"
@@ -15,6 +17,9 @@
 #include "game/play/splats/SplatEntity.h"
 #include "game/play/waves/WaveManager.h"
 #include "game/shared/GameGlobals.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -73,7 +78,19 @@ Brimsel::SmartPtr<Brimsel::Texture> GameScreenServices::LoadComboAwardTexture(in
 
 int GameScreenServices::CountOfType(int type)
 {
-    return static_cast<int>(EntityManager::GetInstance().CountOfType(type));
+    // A wave's fruit and bombs still waiting to be thrown are not in the
+    // world yet. The first wave queues its throws behind the title, where
+    // their clock stands still; counting them, the title would wait for
+    // ever before it opens the dojo or quits.
+    const auto inWorld = [type](const Brimsel::Entity* entity) {
+        if (const auto* fruit = type == kEntityFruit ? dynamic_cast<const Fruit*>(entity) : nullptr)
+            return !(fruit->m_throwDelay > 0.0f);
+        if (const auto* bomb = type == kEntityBomb ? dynamic_cast<const Bomb*>(entity) : nullptr)
+            return !(bomb->m_throwDelay > 0.0f);
+        return true;
+    };
+    const std::vector<Brimsel::Entity*>& listed = EntityManager::GetInstance().GetList(type);
+    return static_cast<int>(std::count_if(listed.begin(), listed.end(), inWorld));
 }
 
 int GameScreenServices::ActiveSplatCount() { return GetActiveSplatCount(); }
