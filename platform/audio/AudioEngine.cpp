@@ -256,16 +256,11 @@ void AudioEngine::ShutDown()
 WaveBank* AudioEngine::AddWaveBank(WaveBankData data, bool streaming, std::string* error)
 {
     auto bank = std::make_unique<WaveBank>();
-    for (const WaveData& wave : data.waves) {
-        std::string message;
-        const int handle = m_output->AddWave(wave, message);
-        if (handle < 0) {
-            for (int added : bank->m_outputWaves)
-                m_output->RemoveWave(added);
-            SetError(error, "wave bank \"" + data.name + "\": " + message);
-            return nullptr;
-        }
-        bank->m_outputWaves.push_back(handle);
+    std::string message;
+    bank->m_outputWaves = m_output->AddWaves(data.waves, message);
+    if (bank->m_outputWaves.size() != data.waves.size()) {
+        SetError(error, "wave bank \"" + data.name + "\": " + message);
+        return nullptr;
     }
     bank->m_data = std::move(data);
     bank->m_prepared = !streaming;
@@ -307,8 +302,8 @@ WaveBank* AudioEngine::AddWaveBankFile(const std::string& path, bool streaming, 
         SetError(error, "audio engine is not initialised");
         return nullptr;
     }
-    // The whole file is read and decoded here, on the main thread, so the
-    // mixer thread never waits on the disk, even for a streaming bank.
+    // The whole file is read and decoded before this returns, so the mixer
+    // thread never waits on the disk, even for a streaming bank.
     std::vector<std::uint8_t> bytes;
     WaveBankData data;
     std::string message;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the audio engine needs of a backend: waves made playable, and voices
 // started, re-gained, paused and stopped on them. Everything here runs on the
@@ -20,8 +21,9 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
-    // A handle for the wave, or -1 (with error) when it cannot be decoded.
-    virtual int AddWave(const WaveData& wave, std::string& error) = 0;
+    // A handle for each wave in order, or none (with error) when one cannot
+    // be decoded.
+    virtual std::vector<int> AddWaves(const std::vector<WaveData>& waves, std::string& error) = 0;
     virtual void RemoveWave(int wave) = 0;
     // A voice id, or -1 when every voice is busy. gain may exceed 1.
     virtual int StartVoice(int wave, bool loop, float gain) = 0;

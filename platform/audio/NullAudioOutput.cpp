@@ -22,10 +22,14 @@ double NowSeconds()
 // does not loop finishes L seconds of unpaused clock time after its start.
 class NullAudioOutput final : public AudioOutput {
 public:
-    int AddWave(const WaveData& wave, std::string&) override
+    std::vector<int> AddWaves(const std::vector<WaveData>& waves, std::string&) override
     {
-        m_waveSeconds.push_back(wave.Seconds());
-        return static_cast<int>(m_waveSeconds.size() - 1);
+        std::vector<int> handles;
+        for (const WaveData& wave : waves) {
+            m_waveSeconds.push_back(wave.Seconds());
+            handles.push_back(static_cast<int>(m_waveSeconds.size() - 1));
+        }
+        return handles;
     }
     void RemoveWave(int) override {}
 

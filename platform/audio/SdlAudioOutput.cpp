@@ -1,5 +1,5 @@
 #include "platform/audio/AudioOutput.h"
-#include "platform/audio/BankBytes.h"
+#include "platform/audio/WaveDecoder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -36,34 +36,6 @@ void ApplyBoost(int, void* stream, int length, void* data)
         for (int i = 0; i < length / 4; ++i)
             samples[i] = std::clamp(samples[i] * gain, -1.0f, 1.0f);
     }
-}
-
-// SDL_mixer converts and resamples what it loads, so PCM goes in as a RIFF
-// image in memory.
-std::vector<Uint8> RiffImage(const WaveData& wave)
-{
-    const auto size = static_cast<std::uint32_t>(wave.bytes.size());
-    const auto blockAlign = static_cast<std::uint16_t>(wave.channels * (wave.bitsPerSample / 8u));
-    BankBytes::Writer out;
-    auto tag = [&out](const char(&name)[5]) {
-        for (int i = 0; i < 4; ++i)
-            out.U8(static_cast<std::uint8_t>(name[i]));
-    };
-    tag("RIFF");
-    out.U32(36 + size);
-    tag("WAVE");
-    tag("fmt ");
-    out.U32(16);
-    out.U16(1);
-    out.U16(wave.channels);
-    out.U32(wave.sampleRate);
-    out.U32(wave.sampleRate * blockAlign);
-    out.U16(blockAlign);
-    out.U16(wave.bitsPerSample);
-    tag("data");
-    out.U32(size);
-    out.Bytes(wave.bytes);
-    return std::move(out.Result());
 }
 
 class SdlAudioOutput final : public AudioOutput {
@@ -102,32 +74,40 @@ public:
         s_open = false;
     }
 
-    int AddWave(const WaveData& wave, std::string& error) override
+    std::vector<int> AddWaves(const std::vector<WaveData>& waves, std::string& error) override
     {
-        std::vector<Uint8> riff;
-        const void* data = wave.bytes.data();
-        std::size_t size = wave.bytes.size();
-        if (wave.format == WaveFormat::Pcm) {
-            riff = RiffImage(wave);
-            data = riff.data();
-            size = riff.size();
+        std::vector<DecodedWave> decoded = DecodeWaves(waves, m_format);
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            if (decoded[i].samples.empty()) {
+                error = "wave " + std::to_string(i) + " cannot be decoded: " + decoded[i].error;
+                return {};
+            }
         }
-        SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
-        Mix_Chunk* chunk = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
-        if (chunk == nullptr) {
-            error = std::string("wave cannot be decoded: ") + Mix_GetError();
-            return -1;
+        std::vector<int> handles;
+        for (DecodedWave& wave : decoded) {
+            // The chunk plays from the kept samples and never frees them.
+            Mix_Chunk* chunk = Mix_QuickLoad_RAW(wave.samples.data(), static_cast<Uint32>(wave.samples.size()));
+            if (chunk == nullptr) {
+                error = std::string("wave cannot be made playable: ") + Mix_GetError();
+                for (int handle : handles)
+                    RemoveWave(handle);
+                return {};
+            }
+            m_chunks.push_back(chunk);
+            m_samples.push_back(std::move(wave.samples));
+            handles.push_back(static_cast<int>(m_chunks.size() - 1));
         }
-        m_chunks.push_back(chunk);
-        return static_cast<int>(m_chunks.size() - 1);
+        return handles;
     }
 
     void RemoveWave(int wave) override
     {
-        Mix_Chunk*& chunk = m_chunks.at(static_cast<std::size_t>(wave));
+        const auto index = static_cast<std::size_t>(wave);
+        Mix_Chunk*& chunk = m_chunks.at(index);
         if (chunk != nullptr)
             Mix_FreeChunk(chunk);  // halts any channel still playing it
         chunk = nullptr;
+        m_samples.at(index) = {};
     }
 
     int StartVoice(int wave, bool loop, float gain) override
@@ -177,16 +157,17 @@ private:
         : m_busy(static_cast<std::size_t>(voices), false), m_boosts(static_cast<std::size_t>(voices))
     {
         Mix_AllocateChannels(voices);
-        int frequency = 0;
         Uint16 format = AUDIO_S16SYS;
-        int channels = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        Mix_QuerySpec(&m_format.frequency, &format, &m_format.channels);
+        m_format.sdlFormat = format;
         for (ChannelBoost& boost : m_boosts)
             boost.format = format;
     }
 
     static inline bool s_open = false;
+    MixFormat m_format;
     std::vector<Mix_Chunk*> m_chunks;
+    std::vector<std::vector<std::uint8_t>> m_samples;  // what each chunk plays
     std::vector<bool> m_busy;
     std::vector<ChannelBoost> m_boosts;
 };

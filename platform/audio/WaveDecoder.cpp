@@ -1,0 +1,176 @@
+#include "platform/audio/WaveDecoder.h"
+
+#include <SDL.h>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <system_error>
+#include <thread>
+
+namespace Platform {
+namespace {
+
+struct Samples {
+    std::vector<std::uint8_t> bytes;
+    SDL_AudioFormat format = AUDIO_S16SYS;
+    int channels = 1;
+    int frequency = 48000;
+};
+
+struct MemoryReader {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    std::size_t position = 0;
+};
+
+std::size_t ReadMemory(void* target, std::size_t size, std::size_t count, void* source)
+{
+    auto& reader = *static_cast<MemoryReader*>(source);
+    if (size == 0)
+        return 0;
+    const std::size_t left = reader.bytes->size() - reader.position;
+    const std::size_t items = std::min(count, left / size);
+    std::memcpy(target, reader.bytes->data() + reader.position, items * size);
+    reader.position += items * size;
+    return items;
+}
+
+// Decodes the stream without seeking: opening a seekable stream would scan
+// all of it first. Stops at the length the bank gives, so a damaged stream
+// cannot make a wave larger than the bank says it is.
+bool DecodeOgg(const WaveData& wave, Samples& out, std::string& error)
+{
+    MemoryReader reader{&wave.bytes, 0};
+    const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
+        error = "Ogg Vorbis stream cannot be opened";
+        return false;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    bool ok =
+        info != nullptr && info->channels >= 1 && info->channels <= 2 && info->rate >= 1000 && info->rate <= 192000;
+    if (!ok)
+        error = "Ogg Vorbis stream has a channel count or rate that cannot be played";
+    const int channels = ok ? info->channels : 1;
+    const long rate = ok ? info->rate : 0;
+    const std::size_t frameBytes = static_cast<std::size_t>(channels) * 2;
+    const std::size_t limit = static_cast<std::size_t>(wave.frameCount) * frameBytes;
+    char buffer[8192];
+    while (ok && out.bytes.size() < limit) {
+        int section = 0;
+        const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            error = "Ogg Vorbis stream is damaged";
+            ok = false;
+            break;
+        }
+        const vorbis_info* now = ov_info(&file, section);
+        if (now == nullptr || now->channels != channels || now->rate != rate) {
+            error = "Ogg Vorbis stream changes its channels or rate";
+            ok = false;
+            break;
+        }
+        const auto take = std::min(static_cast<std::size_t>(got), limit - out.bytes.size());
+        out.bytes.insert(out.bytes.end(), buffer, buffer + take);
+    }
+    ov_clear(&file);
+    if (!ok)
+        return false;
+    out.format = AUDIO_S16LSB;
+    out.channels = channels;
+    out.frequency = static_cast<int>(rate);
+    out.bytes.resize(out.bytes.size() / frameBytes * frameBytes);
+    return true;
+}
+
+// SDL's one-shot conversion, not an audio stream: a stream's flush leaves
+// the end of the wave in its resampler.
+bool Convert(Samples& samples, const MixFormat& format, std::vector<std::uint8_t>& out, std::string& error)
+{
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, samples.format, static_cast<Uint8>(samples.channels), samples.frequency,
+                          format.sdlFormat, static_cast<Uint8>(format.channels), format.frequency) < 0) {
+        error = std::string("samples cannot be converted: ") + SDL_GetError();
+        return false;
+    }
+    if (samples.bytes.size() > static_cast<std::size_t>(INT32_MAX / std::max(cvt.len_mult, 1))) {
+        error = "wave is too long";
+        return false;
+    }
+    cvt.len = static_cast<int>(samples.bytes.size());
+    out = std::move(samples.bytes);
+    out.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    cvt.buf = out.data();
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        error = std::string("samples cannot be converted: ") + SDL_GetError();
+        out.clear();
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(cvt.len_cvt));
+    return true;
+}
+
+}  // namespace
+
+DecodedWave DecodeWave(const WaveData& wave, const MixFormat& format)
+{
+    DecodedWave result;
+    Samples samples;
+    if (wave.format == WaveFormat::OggVorbis) {
+        if (!DecodeOgg(wave, samples, result.error))
+            return result;
+    } else {
+        samples.bytes = wave.bytes;
+        samples.format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+        samples.channels = wave.channels;
+        samples.frequency = static_cast<int>(wave.sampleRate);
+    }
+    if (samples.bytes.empty()) {
+        result.error = "wave holds no sound";
+        return result;
+    }
+    if (!Convert(samples, format, result.samples, result.error) || result.samples.empty()) {
+        if (result.error.empty())
+            result.error = "wave holds no sound";
+        result.samples.clear();
+    }
+    return result;
+}
+
+std::vector<DecodedWave> DecodeWaves(const std::vector<WaveData>& waves, const MixFormat& format)
+{
+    // Longest first, so that the longest wave is not the last one started.
+    std::vector<std::size_t> order(waves.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&waves](std::size_t a, std::size_t b) { return waves[a].Seconds() > waves[b].Seconds(); });
+    std::vector<DecodedWave> results(waves.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < order.size(); i = next++)
+            results[order[i]] = DecodeWave(waves[order[i]], format);
+    };
+    const std::size_t threadsWanted =
+        std::min<std::size_t>(waves.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t i = 1; i < threadsWanted; ++i)
+            threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers only make the load slower.
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return results;
+}
+
+}  // namespace Platform

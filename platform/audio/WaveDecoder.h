@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/audio/BankFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Turns bank waves into samples in the mixer's own format, so that playing
+// them needs no further conversion. Decoding touches no shared state, so a
+// bank's waves are decoded side by side: loading the banks is most of the
+// time the game takes to start.
+namespace Platform {
+
+struct MixFormat {
+    int frequency = 48000;
+    std::uint16_t sdlFormat = 0;  // an SDL AUDIO_* value
+    int channels = 2;
+};
+
+struct DecodedWave {
+    std::vector<std::uint8_t> samples;  // empty when the wave could not be decoded
+    std::string error;
+};
+
+DecodedWave DecodeWave(const WaveData& wave, const MixFormat& format);
+
+// One result for each wave, in the same order.
+std::vector<DecodedWave> DecodeWaves(const std::vector<WaveData>& waves, const MixFormat& format);
+
+}  // namespace Platform
