@@ -16,6 +16,10 @@
 namespace Platform {
 namespace {
 
+// Far above any cue or music track; a damaged length must not make the
+// decoded wave exhaust memory.
+constexpr double kLongestWaveSeconds = 600.0;
+
 struct Samples {
     std::vector<std::uint8_t> bytes;
     SDL_AudioFormat format = AUDIO_S16SYS;
@@ -41,8 +45,8 @@ std::size_t ReadMemory(void* target, std::size_t size, std::size_t count, void* 
 }
 
 // Decodes the stream without seeking: opening a seekable stream would scan
-// all of it first. Stops at the length the bank gives, so a damaged stream
-// cannot make a wave larger than the bank says it is.
+// all of it first. Stops at the length the bank gives (and at the longest
+// wave taken), so a damaged stream cannot make a wave larger than that.
 bool DecodeOgg(const WaveData& wave, Samples& out, std::string& error)
 {
     MemoryReader reader{&wave.bytes, 0};
@@ -60,7 +64,8 @@ bool DecodeOgg(const WaveData& wave, Samples& out, std::string& error)
     const int channels = ok ? info->channels : 1;
     const long rate = ok ? info->rate : 0;
     const std::size_t frameBytes = static_cast<std::size_t>(channels) * 2;
-    const std::size_t limit = static_cast<std::size_t>(wave.frameCount) * frameBytes;
+    const auto longest = static_cast<std::size_t>(kLongestWaveSeconds * static_cast<double>(rate));
+    const std::size_t limit = std::min<std::size_t>(wave.frameCount, longest) * frameBytes;
     char buffer[8192];
     while (ok && out.bytes.size() < limit) {
         int section = 0;
@@ -123,6 +128,10 @@ bool Convert(Samples& samples, const MixFormat& format, std::vector<std::uint8_t
 DecodedWave DecodeWave(const WaveData& wave, const MixFormat& format)
 {
     DecodedWave result;
+    if (wave.Seconds() > kLongestWaveSeconds) {
+        result.error = "wave is longer than ten minutes";
+        return result;
+    }
     Samples samples;
     if (wave.format == WaveFormat::OggVorbis) {
         if (!DecodeOgg(wave, samples, result.error))

@@ -1,6 +1,9 @@
 // A wave bank: read, then every wave's description and every sample byte
-// used.
+// used, and the shorter waves decoded as the mixer would take them.
+#include "platform/audio/WaveDecoder.h"
 #include "tests/fuzz/BankFuzz.h"
+
+#include <SDL.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -18,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (wave.format == Platform::WaveFormat::OggVorbis &&
             (wave.bytes.size() < 4 || std::memcmp(wave.bytes.data(), "OggS", 4) != 0))
             std::abort();
+        // Longer waves would only test the allocation limit.
+        if (wave.Seconds() <= 20.0) {
+            const Platform::DecodedWave decoded = Platform::DecodeWave(wave, {48000, AUDIO_S16SYS, 2});
+            if (decoded.samples.empty() == decoded.error.empty())
+                std::abort();
+            Fuzz::UseBytes(decoded.samples.data(), decoded.samples.size());
+        }
     }
     return 0;
 }

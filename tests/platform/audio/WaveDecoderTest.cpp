@@ -73,7 +73,7 @@ TEST(WaveDecoder, WavesComeOutInTheMixersFormatAtTheirOwnLengthAndLoudness)
     }
 }
 
-TEST(WaveDecoder, DamagedOggIsRefusedWithAReason)
+TEST(WaveDecoder, DamagedOrOverlongWavesAreRefusedWithAReason)
 {
     const Platform::WaveData good = OggTone(0.25, 0.5f);
     Platform::WaveData headerOnly = good;
@@ -82,7 +82,14 @@ TEST(WaveDecoder, DamagedOggIsRefusedWithAReason)
     for (std::size_t i = 4; i < scrambled.bytes.size(); i += 3)
         scrambled.bytes[i] ^= 0x5A;
 
-    for (const Platform::WaveData* wave : {&headerOnly, &scrambled}) {
+    // Eleven minutes would be a damaged length, not a track.
+    Platform::WaveData overlong;
+    overlong.bitsPerSample = 8;
+    overlong.sampleRate = 1000;
+    overlong.frameCount = 11 * 60 * 1000;
+    overlong.bytes.assign(overlong.frameCount, 128);
+
+    for (const Platform::WaveData* wave : {&headerOnly, &scrambled, &overlong}) {
         const Platform::DecodedWave decoded = Platform::DecodeWave(*wave, kMix);
         EXPECT_TRUE(decoded.samples.empty());
         EXPECT_FALSE(decoded.error.empty());
