@@ -1,7 +1,9 @@
 // The resident memory of the whole game after one CLASSIC round: the title,
 // the mode choice, the round played with a swipe across the middle now and
-// then until the game is over, and the results shown; on the null backends.
-// The time is that of the whole round's frames.
+// then until the game is over, and the results shown. On the null backends
+// unless ZESTREL_VIDEO and ZESTREL_AUDIO say otherwise: with gl and sdl on
+// SDL's offscreen and dummy drivers the drivers' own memory counts too. The
+// time is that of the whole round's frames.
 #include "game/menus/gameover/GameOverScreen.h"
 #include "game/menus/modes/GameModeScreen.h"
 #include "game/menus/shared/ScreenServices.h"
@@ -13,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -66,11 +69,14 @@ bool PlayOneRound(GameDriver& driver)
 
 void BM_ResidentAfterOneRound(benchmark::State& state)
 {
-    setenv("ZESTREL_VIDEO", "null", 1);
-    setenv("ZESTREL_AUDIO", "null", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ZESTREL_VIDEO", "null", 0);
+    setenv("ZESTREL_AUDIO", "null", 0);
     std::filesystem::remove_all(ZESTREL_BENCH_SAVES);
     std::filesystem::create_directories(ZESTREL_BENCH_SAVES);
     GameDriver driver(ZESTREL_BENCH_SAVES, ZESTREL_GAMEDATA_DIR);
+    driver.presentFrames = std::string_view(std::getenv("ZESTREL_VIDEO")) != "null";
     if (!driver.Start()) {
         state.SkipWithError("the game opened no touch screen");
         return;

@@ -119,7 +119,9 @@ bool Convert(Samples& samples, const MixFormat& format, std::vector<std::uint8_t
         out.clear();
         return false;
     }
+    // The conversion needs room for its widest step, the result far less.
     out.resize(static_cast<std::size_t>(cvt.len_cvt));
+    out.shrink_to_fit();
     return true;
 }
 

@@ -32,6 +32,11 @@ public:
     using Touch = Brimsel::InputDevicePCTouch;
     static constexpr float kStep = 1.0f / 60.0f;
 
+    // Each frame put on the window, as the main loop does. Off for tests
+    // that read back the frame they drew; a long run on a GL driver that
+    // holds every frame's work until a present needs it on.
+    bool presentFrames = false;
+
     // Saves go under saveHome; the game runs from the built pack's folder.
     GameDriver(const std::string& saveHome, const char* dataFolder)
         : m_saveHome("XDG_DATA_HOME", saveHome), m_saveRoot(saveHome), m_startFolder(std::filesystem::current_path())
@@ -80,6 +85,8 @@ public:
         display.BeginFrame();
         m_game->Render(kStep);
         display.EndFrame();
+        if (presentFrames)
+            display.Present();
         ++m_frames;
     }
 
