@@ -165,7 +165,7 @@ private:
     }
 
     static inline bool s_open = false;
-    MixFormat m_format;
+    MixFormat m_format = StereoS16MixFormat();
     std::vector<Mix_Chunk*> m_chunks;
     std::vector<std::vector<std::uint8_t>> m_samples;  // what each chunk plays
     std::vector<bool> m_busy;

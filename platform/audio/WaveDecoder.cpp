@@ -96,36 +96,53 @@ bool DecodeOgg(const WaveData& wave, Samples& out, std::string& error)
     return true;
 }
 
-// SDL's one-shot conversion, not an audio stream: a stream's flush leaves
-// the end of the wave in its resampler.
-bool Convert(Samples& samples, const MixFormat& format, std::vector<std::uint8_t>& out, std::string& error)
+// Through an audio stream fed a piece at a time, so no scratch buffer of the
+// whole wave's widest step is needed. A flushed stream may keep the last few
+// hundred frames in its resampler, so silence follows the wave and the
+// result is cut back to the wave's own length.
+bool Convert(const Samples& samples, const MixFormat& format, std::vector<std::uint8_t>& out, std::string& error)
 {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, samples.format, static_cast<Uint8>(samples.channels), samples.frequency,
-                          format.sdlFormat, static_cast<Uint8>(format.channels), format.frequency) < 0) {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(samples.format, static_cast<Uint8>(samples.channels), samples.frequency, format.sdlFormat,
+                           static_cast<Uint8>(format.channels), format.frequency);
+    if (stream == nullptr) {
         error = std::string("samples cannot be converted: ") + SDL_GetError();
         return false;
     }
-    if (samples.bytes.size() > static_cast<std::size_t>(INT32_MAX / std::max(cvt.len_mult, 1))) {
-        error = "wave is too long";
-        return false;
+    const std::size_t inFrameBytes = static_cast<std::size_t>(samples.channels) * SDL_AUDIO_BITSIZE(samples.format) / 8;
+    const std::size_t outFrameBytes =
+        static_cast<std::size_t>(format.channels) * SDL_AUDIO_BITSIZE(format.sdlFormat) / 8;
+    const std::size_t inFrames = samples.bytes.size() / inFrameBytes;
+    const auto outFrames =
+        static_cast<std::size_t>((static_cast<std::uint64_t>(inFrames) * static_cast<std::uint64_t>(format.frequency) +
+                                  static_cast<std::uint64_t>(samples.frequency) - 1) /
+                                 static_cast<std::uint64_t>(samples.frequency));
+    const std::vector<std::uint8_t> silence(4096 * inFrameBytes, samples.format == AUDIO_U8 ? 0x80 : 0x00);
+
+    constexpr std::size_t kPieceFrames = 8192;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < inFrames * inFrameBytes; at += kPieceFrames * inFrameBytes) {
+        const std::size_t length = std::min(kPieceFrames * inFrameBytes, inFrames * inFrameBytes - at);
+        ok = SDL_AudioStreamPut(stream, samples.bytes.data() + at, static_cast<int>(length)) == 0;
     }
-    cvt.len = static_cast<int>(samples.bytes.size());
-    out = std::move(samples.bytes);
-    out.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    cvt.buf = out.data();
-    if (SDL_ConvertAudio(&cvt) != 0) {
+    ok = ok && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        const auto available = static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(stream), 0));
+        out.resize(std::min(available, outFrames * outFrameBytes));
+        ok = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size())) == static_cast<int>(out.size());
+    }
+    if (!ok) {
         error = std::string("samples cannot be converted: ") + SDL_GetError();
         out.clear();
-        return false;
     }
-    // The conversion needs room for its widest step, the result far less.
-    out.resize(static_cast<std::size_t>(cvt.len_cvt));
-    out.shrink_to_fit();
-    return true;
+    SDL_FreeAudioStream(stream);
+    return ok;
 }
 
 }  // namespace
+
+MixFormat StereoS16MixFormat(int frequency) { return MixFormat{frequency, AUDIO_S16SYS, 2}; }
 
 DecodedWave DecodeWave(const WaveData& wave, const MixFormat& format)
 {

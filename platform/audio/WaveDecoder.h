@@ -18,6 +18,9 @@ struct MixFormat {
     int channels = 2;
 };
 
+// Signed 16-bit stereo in the machine's byte order at 48 kHz.
+MixFormat StereoS16MixFormat(int frequency = 48000);
+
 struct DecodedWave {
     std::vector<std::uint8_t> samples;  // empty when the wave could not be decoded
     std::string error;

@@ -3,8 +3,6 @@
 #include "platform/audio/WaveDecoder.h"
 #include "tests/fuzz/BankFuzz.h"
 
-#include <SDL.h>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Platform::WaveBankData bank;
@@ -23,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         // Longer waves would only test the allocation limit.
         if (wave.Seconds() <= 20.0) {
-            const Platform::DecodedWave decoded = Platform::DecodeWave(wave, {48000, AUDIO_S16SYS, 2});
+            const Platform::DecodedWave decoded = Platform::DecodeWave(wave, Platform::StereoS16MixFormat());
             if (decoded.samples.empty() == decoded.error.empty())
                 std::abort();
             Fuzz::UseBytes(decoded.samples.data(), decoded.samples.size());

@@ -4,7 +4,6 @@
 #include "platform/audio/BankWriter.h"
 #include "platform/audio/OggVorbisEncoder.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +13,7 @@
 
 namespace {
 
-// The mixer's usual format: signed 16-bit stereo at 48 kHz.
-const Platform::MixFormat kMix{48000, AUDIO_S16SYS, 2};
+const Platform::MixFormat kMix = Platform::StereoS16MixFormat(48000);
 constexpr std::size_t kMixFrameBytes = 4;
 
 std::vector<std::int16_t> AsSamples(const std::vector<std::uint8_t>& bytes)
