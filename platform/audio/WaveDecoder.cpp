@@ -20,8 +20,9 @@ namespace {
 // decoded wave exhaust memory.
 constexpr double kLongestWaveSeconds = 600.0;
 
+// Interleaved samples to convert, where they lie.
 struct Samples {
-    std::vector<std::uint8_t> bytes;
+    const std::vector<std::uint8_t>* bytes = nullptr;
     SDL_AudioFormat format = AUDIO_S16SYS;
     int channels = 1;
     int frequency = 48000;
@@ -47,7 +48,7 @@ std::size_t ReadMemory(void* target, std::size_t size, std::size_t count, void* 
 // Decodes the stream without seeking: opening a seekable stream would scan
 // all of it first. Stops at the length the bank gives (and at the longest
 // wave taken), so a damaged stream cannot make a wave larger than that.
-bool DecodeOgg(const WaveData& wave, Samples& out, std::string& error)
+bool DecodeOgg(const WaveData& wave, std::vector<std::uint8_t>& pcm, Samples& out, std::string& error)
 {
     MemoryReader reader{&wave.bytes, 0};
     const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
@@ -67,7 +68,7 @@ bool DecodeOgg(const WaveData& wave, Samples& out, std::string& error)
     const auto longest = static_cast<std::size_t>(kLongestWaveSeconds * static_cast<double>(rate));
     const std::size_t limit = std::min<std::size_t>(wave.frameCount, longest) * frameBytes;
     char buffer[8192];
-    while (ok && out.bytes.size() < limit) {
+    while (ok && pcm.size() < limit) {
         int section = 0;
         const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
         if (got == 0)
@@ -83,16 +84,14 @@ bool DecodeOgg(const WaveData& wave, Samples& out, std::string& error)
             ok = false;
             break;
         }
-        const auto take = std::min(static_cast<std::size_t>(got), limit - out.bytes.size());
-        out.bytes.insert(out.bytes.end(), buffer, buffer + take);
+        const auto take = std::min(static_cast<std::size_t>(got), limit - pcm.size());
+        pcm.insert(pcm.end(), buffer, buffer + take);
     }
     ov_clear(&file);
     if (!ok)
         return false;
-    out.format = AUDIO_S16LSB;
-    out.channels = channels;
-    out.frequency = static_cast<int>(rate);
-    out.bytes.resize(out.bytes.size() / frameBytes * frameBytes);
+    pcm.resize(pcm.size() / frameBytes * frameBytes);
+    out = Samples{&pcm, AUDIO_S16LSB, channels, static_cast<int>(rate)};
     return true;
 }
 
@@ -112,7 +111,7 @@ bool Convert(const Samples& samples, const MixFormat& format, std::vector<std::u
     const std::size_t inFrameBytes = static_cast<std::size_t>(samples.channels) * SDL_AUDIO_BITSIZE(samples.format) / 8;
     const std::size_t outFrameBytes =
         static_cast<std::size_t>(format.channels) * SDL_AUDIO_BITSIZE(format.sdlFormat) / 8;
-    const std::size_t inFrames = samples.bytes.size() / inFrameBytes;
+    const std::size_t inFrames = samples.bytes->size() / inFrameBytes;
     const auto outFrames =
         static_cast<std::size_t>((static_cast<std::uint64_t>(inFrames) * static_cast<std::uint64_t>(format.frequency) +
                                   static_cast<std::uint64_t>(samples.frequency) - 1) /
@@ -123,7 +122,7 @@ bool Convert(const Samples& samples, const MixFormat& format, std::vector<std::u
     bool ok = true;
     for (std::size_t at = 0; ok && at < inFrames * inFrameBytes; at += kPieceFrames * inFrameBytes) {
         const std::size_t length = std::min(kPieceFrames * inFrameBytes, inFrames * inFrameBytes - at);
-        ok = SDL_AudioStreamPut(stream, samples.bytes.data() + at, static_cast<int>(length)) == 0;
+        ok = SDL_AudioStreamPut(stream, samples.bytes->data() + at, static_cast<int>(length)) == 0;
     }
     ok = ok && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
         SDL_AudioStreamFlush(stream) == 0;
@@ -151,17 +150,12 @@ DecodedWave DecodeWave(const WaveData& wave, const MixFormat& format)
         result.error = "wave is longer than ten minutes";
         return result;
     }
-    Samples samples;
-    if (wave.format == WaveFormat::OggVorbis) {
-        if (!DecodeOgg(wave, samples, result.error))
-            return result;
-    } else {
-        samples.bytes = wave.bytes;
-        samples.format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-        samples.channels = wave.channels;
-        samples.frequency = static_cast<int>(wave.sampleRate);
-    }
-    if (samples.bytes.empty()) {
+    const SDL_AudioFormat pcmFormat = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    Samples samples{&wave.bytes, pcmFormat, wave.channels, static_cast<int>(wave.sampleRate)};
+    std::vector<std::uint8_t> pcm;
+    if (wave.format == WaveFormat::OggVorbis && !DecodeOgg(wave, pcm, samples, result.error))
+        return result;
+    if (samples.bytes->empty()) {
         result.error = "wave holds no sound";
         return result;
     }

@@ -8,8 +8,8 @@
 
 // Turns bank waves into samples in the mixer's own format, so that playing
 // them needs no further conversion. Decoding touches no shared state, so a
-// bank's waves are decoded side by side: loading the banks is most of the
-// time the game takes to start.
+// bank's waves are decoded side by side: one at a time, the banks took most
+// of the time the game needs to start.
 namespace Platform {
 
 struct MixFormat {
